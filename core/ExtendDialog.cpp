@@ -1,0 +1,74 @@
+#include "ExtendDialog.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kTitleStripHeight = 24;
+}
+
+ExtendDialog::ExtendDialog(QWidget* parent, Qt::WindowFlags flags, enWidgetType type)
+    : QDialog(parent, flags)
+    , m_enType(type)
+{
+    m_pFrameLayout = new QVBoxLayout(this);
+    m_pFrameLayout->setContentsMargins(0, 0, 0, 0);
+    m_pFrameLayout->setSpacing(0);
+
+    m_pTitleLabel = new QLabel(this);
+    m_pTitleLabel->setObjectName(QStringLiteral("ExtendDialog_labelTitle"));
+    m_pTitleLabel->setFixedHeight(kTitleStripHeight);
+    m_pTitleLabel->setIndent(9);
+    m_pTitleLabel->setAutoFillBackground(true);
+    m_pTitleLabel->setBackgroundRole(type == WIDGET_TYPE_MESSAGE ? QPalette::Highlight
+                                                                  : QPalette::Mid);
+    m_pTitleLabel->setForegroundRole(type == WIDGET_TYPE_MESSAGE ? QPalette::HighlightedText
+                                                                  : QPalette::WindowText);
+    QFont font = m_pTitleLabel->font();
+    font.setBold(true);
+    m_pTitleLabel->setFont(font);
+    // The window title already carries this text for assistive tools.
+    m_pTitleLabel->setAccessibleName(QString());
+    m_pFrameLayout->addWidget(m_pTitleLabel);
+}
+
+ExtendDialog::~ExtendDialog() = default;
+
+void ExtendDialog::AddMainWidget(QWidget* widget)
+{
+    if (!widget || widget == m_pMainWidget)
+        return;
+    if (m_pMainWidget) {
+        m_pFrameLayout->removeWidget(m_pMainWidget);
+        m_pMainWidget->hide();
+        m_pMainWidget->deleteLater();
+    }
+    m_pMainWidget = widget;
+    if (widget->parentWidget() != this)
+        widget->setParent(this);
+    m_pFrameLayout->addWidget(widget, 1);
+}
+
+void ExtendDialog::setWindowTitle(const QString& title)
+{
+    m_pTitleLabel->setText(title);
+    QDialog::setWindowTitle(title);
+}
+
+void ExtendDialog::done(int result)
+{
+    QDialog::done(result);
+    // Inside closeEvent() the close itself is reported, once.
+    if (!m_bInCloseEvent)
+        emit dlgCloseEvent();
+}
+
+void ExtendDialog::closeEvent(QCloseEvent* event)
+{
+    m_bInCloseEvent = true;
+    QDialog::closeEvent(event); // rejects a visible dialog
+    m_bInCloseEvent = false;
+    if (event->isAccepted())
+        emit dlgCloseEvent();
+}

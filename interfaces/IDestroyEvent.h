@@ -1,0 +1,11 @@
+#pragma once
+
+// Notification that the host is tearing the plugin down.
+class IDestroyEvent
+{
+public:
+    virtual ~IDestroyEvent() = default;
+
+    virtual void OnDestroy() = 0;
+    virtual void ReservedF() = 0;
+};

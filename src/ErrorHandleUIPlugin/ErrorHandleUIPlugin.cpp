@@ -1,0 +1,122 @@
+#include "ErrorHandleUIPlugin.h"
+
+#include "ErrorHandleUIDefines.h"
+#include "ErrorHandleUIService.h"
+
+ErrorHandleUIPlugin::ErrorHandleUIPlugin()
+    : QObject(nullptr)
+    , m_pService(ErrorHandleUIService::getInstance())
+{
+    if (m_pService)
+        m_pService->init();
+}
+
+// The service belongs to the process and its dialog to the host's window.
+ErrorHandleUIPlugin::~ErrorHandleUIPlugin() = default;
+
+void ErrorHandleUIPlugin::Release()
+{
+    OnDestroy();
+}
+
+int ErrorHandleUIPlugin::ReservedA()
+{
+    return 0;
+}
+
+void ErrorHandleUIPlugin::OnDestroy()
+{
+    if (m_pService) {
+        ErrorHandleUIService::destroyInstance();
+        m_pService = nullptr;
+    }
+}
+
+void ErrorHandleUIPlugin::ReservedF() { }
+
+bool ErrorHandleUIPlugin::Init()
+{
+    if (m_pService)
+        m_pService->init();
+    return true;
+}
+
+int ErrorHandleUIPlugin::ReservedB()
+{
+    return 0;
+}
+
+QString ErrorHandleUIPlugin::GetPluginId()
+{
+    return QStringLiteral(ERROR_HANDLE_UI_PLUGIN_ID);
+}
+
+int ErrorHandleUIPlugin::ReservedC()
+{
+    return 0;
+}
+
+QString ErrorHandleUIPlugin::GetPluginName()
+{
+    return QStringLiteral(ERROR_HANDLE_UI_PLUGIN_NAME);
+}
+
+int ErrorHandleUIPlugin::ReservedD()
+{
+    return 0;
+}
+
+bool ErrorHandleUIPlugin::QueryInterface(int id, void** out)
+{
+    if (id != SERVICE_ID_ERROR_HANDLE_UI || !out)
+        return false;
+    if (!m_pService) {
+        m_pService = ErrorHandleUIService::getInstance();
+        if (!m_pService)
+            return false;
+        m_pService->init();
+    }
+    // The QObject itself: the host casts it to the interface it wants.
+    *out = static_cast<QObject*>(m_pService);
+    return true;
+}
+
+bool ErrorHandleUIPlugin::ShowWindow(QWidget* parent, const QRect& area)
+{
+    return m_pService ? m_pService->ShowWindow(parent, area) : false;
+}
+
+bool ErrorHandleUIPlugin::ShowWindow()
+{
+    return m_pService ? m_pService->showWindowNoParent() : false;
+}
+
+void ErrorHandleUIPlugin::Hide()
+{
+    if (m_pService)
+        m_pService->Hide();
+}
+
+void ErrorHandleUIPlugin::SetParam(int value)
+{
+    if (m_pService)
+        m_pService->setParam(value);
+}
+
+int ErrorHandleUIPlugin::ReservedE()
+{
+    return 0;
+}
+
+bool ErrorHandleUIPlugin::CheckParam(const QString& text)
+{
+    return !text.isEmpty();
+}
+
+int ErrorHandleUIPlugin::Notify(int what, int wParam, int lParam)
+{
+    Q_UNUSED(what)
+    Q_UNUSED(wParam)
+    Q_UNUSED(lParam)
+    return 0;
+}

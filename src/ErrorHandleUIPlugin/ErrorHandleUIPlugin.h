@@ -1,0 +1,52 @@
+#pragma once
+
+#include "INotify.h"
+#include "IUIPlugin.h"
+
+#include <QObject>
+
+class ErrorHandleUIService;
+
+// The plugin object the host loads: answers the host interfaces and hands
+// the work to the error-handling service.
+class ErrorHandleUIPlugin : public QObject, public IUIPlugin, public INotify
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "ErrorHandleUIPlugin")
+    Q_INTERFACES(IBasePlugin IUIPlugin INotify)
+
+public:
+    ErrorHandleUIPlugin();
+    ~ErrorHandleUIPlugin() override;
+
+    // IBaseInterface
+    void Release() override;
+    int ReservedA() override;
+
+    // IDestroyEvent
+    void OnDestroy() override;
+    void ReservedF() override;
+
+    // IBasePlugin
+    bool Init() override;
+    int ReservedB() override;
+    QString GetPluginId() override;
+    int ReservedC() override;
+    QString GetPluginName() override;
+    int ReservedD() override;
+    bool QueryInterface(int id, void** out) override;
+
+    // IUIPlugin
+    bool ShowWindow(QWidget* parent, const QRect& area) override;
+    bool ShowWindow() override;
+    void Hide() override;
+    void SetParam(int value) override;
+    int ReservedE() override;
+    bool CheckParam(const QString& text) override;
+
+    // INotify
+    int Notify(int what, int wParam, int lParam) override;
+
+private:
+    ErrorHandleUIService* m_pService = nullptr;
+};

@@ -1,0 +1,371 @@
+#include "ErrorHandleUIService.h"
+
+#include "Change.h"
+#include "CommonUtils.h"
+#include "ErrorDialogAssist.h"
+#include "ErrorHandleTrace.h"
+#include "ExtendDialog.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QXmlStreamReader>
+
+
+namespace Trace = ErrorHandleTrace;
+
+namespace {
+
+const char kContext[] = "ErrorHandleUIPlugin";
+const char kPluginName[] = "ErrorHandleUIPlugin";
+const char kDialupDialogName[] = "DialupUIPlugin_dialogDialupMsg";
+
+constexpr int kCloseTimerMs = 500;
+constexpr int kMaxCloseTries = 2; // stop once the count is greater
+constexpr int kDialogWidth = 385;
+constexpr int kDialogHeight = 156;
+constexpr int kIconSize = 48;
+
+QString pluginDataFile(const char* fileName)
+{
+    return CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/")
+        + QLatin1String(kPluginName) + QLatin1Char('/') + QLatin1String(fileName);
+}
+
+} // namespace
+
+ErrorHandleUIService* ErrorHandleUIService::s_pInstance = nullptr;
+int ErrorHandleUIService::s_nCloseTries = 0;
+
+ErrorHandleUIService* ErrorHandleUIService::getInstance()
+{
+    if (!s_pInstance) {
+        // Nothing may escape into the host.
+        try {
+            s_pInstance = new ErrorHandleUIService;
+        } catch (...) {
+            s_pInstance = nullptr;
+        }
+    }
+    return s_pInstance;
+}
+
+void ErrorHandleUIService::destroyInstance()
+{
+    if (s_pInstance) {
+        delete s_pInstance;
+        s_pInstance = nullptr;
+    }
+}
+
+ErrorHandleUIService::ErrorHandleUIService()
+    : QObject(nullptr)
+    , m_pCloseTimer(new QTimer(this))
+{
+    connect(m_pCloseTimer, SIGNAL(timeout()), this, SLOT(slotCloseDialog()));
+}
+
+ErrorHandleUIService::~ErrorHandleUIService() = default;
+
+bool ErrorHandleUIService::init()
+{
+    return true;
+}
+
+void ErrorHandleUIService::setParam(int value)
+{
+    Q_UNUSED(value)
+}
+
+bool ErrorHandleUIService::checkValid(int errorCode, const QString& message)
+{
+    Trace::enter("checkValid");
+    if (errorCode != 0) {
+        m_nErrorCode = errorCode;
+        m_strErrorMsg = message;
+        return true;
+    }
+    Trace::exit("checkValid");
+    return false;
+}
+
+bool ErrorHandleUIService::runNetTriage()
+{
+    Trace::enter("runNetTriage");
+    if (m_strTriagePath.isEmpty())
+        m_strTriagePath = getNetTriagePath();
+
+    // Only an absolute path to a file is started: a relative one would
+    // depend on the host's working folder.
+    const QFileInfo tool(m_strTriagePath);
+    if (m_strTriagePath.isEmpty() || !tool.isAbsolute() || !tool.isFile()) {
+        Trace::exitWith("runNetTriage", "file doesn't exist, exit");
+        return false;
+    }
+
+    if (m_pMainDialog)
+        m_pMainDialog->hide();
+
+    const QStringList arguments{QString::number(m_nErrorCode)};
+#ifdef Q_OS_WIN
+    // Qt puts the program into the command line as given: the quotes keep a
+    // path with blanks whole.
+    const QString program = QLatin1Char('"') + m_strTriagePath + QLatin1Char('"');
+#else
+    // Started without a shell: the program is the file name itself.
+    const QString program = m_strTriagePath;
+#endif
+    const bool bStarted = QProcess::startDetached(program, arguments);
+
+    Trace::exit("runNetTriage");
+    return bStarted;
+}
+
+QString ErrorHandleUIService::getNetTriagePath()
+{
+    Trace::enter("getNetTriagePath");
+    const QString path = pluginDataFile("Config.xml");
+
+    if (!QFile::exists(path)) {
+        QMessageLogger().debug("File %s does not exist", path.toLocal8Bit().constData());
+        return QString();
+    }
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QMessageLogger().debug() << "Error open file:" << path << ",exit";
+        return QString();
+    }
+
+    const QString result = readNetTriagePath(&file);
+    file.close();
+    Trace::exit("getNetTriagePath");
+    return result;
+}
+
+QString ErrorHandleUIService::readNetTriagePath(QIODevice* device)
+{
+    QString result;
+    if (!device)
+        return result;
+
+    QXmlStreamReader reader(device);
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        // A configuration file has no business declaring entities; refusing
+        // the DTD keeps entity expansion and external references out.
+        if (token == QXmlStreamReader::DTD)
+            return QString();
+        if (token == QXmlStreamReader::StartElement
+            && reader.name() == QLatin1String("NetTriagePath")) {
+            result = reader.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+            break;
+        }
+    }
+    return result;
+}
+
+bool ErrorHandleUIService::slotDiagnose()
+{
+    return runNetTriage();
+}
+
+void ErrorHandleUIService::slotDlgCloseEvent()
+{
+    Trace::enter("slotDlgCloseEvent");
+    m_pMainDialog = nullptr;
+    Trace::exit("slotDlgCloseEvent");
+}
+
+bool ErrorHandleUIService::ShowWindow(QWidget* parent, const QRect& area)
+{
+    Q_UNUSED(area)
+    Trace::enterShort("ShowWindow");
+
+    bool bResult = false;
+    if (!parent) {
+        Trace::nullInput("ShowWindow");
+    } else {
+        if (m_pMainDialog)
+            m_pMainDialog->close();
+        createMainDialog(parent);
+        if (m_pMainDialog) {
+            m_pCloseTimer->start(kCloseTimerMs);
+            m_pMainDialog->show();
+            CommonUtils::MoveCentre(m_pMainDialog);
+            bResult = true;
+        }
+    }
+
+    Trace::exit("ShowWindow");
+    return bResult;
+}
+
+bool ErrorHandleUIService::showWindowNoParent()
+{
+    ShowWindow(nullptr, QRect());
+    return false;
+}
+
+void ErrorHandleUIService::Hide()
+{
+    Trace::enterShort("Hide");
+    if (m_pMainDialog)
+        m_pMainDialog->hide();
+    Trace::exit("Hide");
+}
+
+bool ErrorHandleUIService::createMainDialog(QWidget* parent)
+{
+    Trace::enter("createMainDialog");
+
+    m_pMainDialog = new ExtendDialog(parent, Qt::WindowCloseButtonHint, WIDGET_TYPE_MESSAGE);
+    m_pMainDialog->setWindowTitle(translate(QStringLiteral("IDS_TITLE_NAME")));
+    m_pMainDialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_pMainDialog->setFixedSize(kDialogWidth, kDialogHeight);
+    m_pMainDialog->setWindowModality(Qt::WindowModal);
+
+    createMainFrame(m_pMainDialog);
+    setLanguage();
+
+    connect(m_pMainDialog, SIGNAL(dlgCloseEvent()), this, SLOT(slotDlgCloseEvent()));
+    connect(m_pMainDialog, SIGNAL(rejected()), this, SLOT(slotDlgCloseEvent()));
+
+    Trace::exit("createMainDialog");
+    return true;
+}
+
+bool ErrorHandleUIService::createMainFrame(ExtendDialog* dialog)
+{
+    Trace::enter("createMainFrame");
+    if (!dialog) {
+        Trace::exitWith("createMainFrame", "exit(false)");
+        return false;
+    }
+
+    auto* pMainWidget = new QWidget(dialog);
+    m_pMainLayout = new QVBoxLayout;
+    m_pGridLayout = new QGridLayout;
+    m_pButtonLayout = new QHBoxLayout;
+    // Creation order is the focus chain.
+    m_pIconLabel = new QLabel(pMainWidget);
+    m_pMessageLabel = new QLabel(pMainWidget);
+    m_pErrorCodeLabel = new QLabel(pMainWidget);
+    m_pCancelButton = new QPushButton(pMainWidget);
+    m_pDiagnoseButton = new QPushButton(pMainWidget);
+
+    dialog->AddMainWidget(pMainWidget);
+    pMainWidget->setLayout(m_pMainLayout);
+    m_pMainLayout->setContentsMargins(9, 9, 9, 9);
+    m_pMainLayout->addLayout(m_pGridLayout);
+    m_pMainLayout->addSpacing(3);
+    m_pMainLayout->addLayout(m_pButtonLayout);
+
+    m_pMessageLabel->setWordWrap(true);
+    // The message comes from the host and may carry any text: never rich text.
+    m_pMessageLabel->setTextFormat(Qt::PlainText);
+    m_pMessageLabel->setAlignment(Qt::AlignLeft);
+    m_pErrorCodeLabel->setAlignment(Qt::AlignLeft);
+    m_pDiagnoseButton->setObjectName(QStringLiteral("ErrorHandle_buttonDiagnose"));
+    m_pDiagnoseButton->setDefault(true);
+    m_pDiagnoseButton->setFocus(Qt::OtherFocusReason);
+    m_pCancelButton->setObjectName(QStringLiteral("ErrorHandle_buttonCancel"));
+
+    QPixmap pixmap(pluginDataFile("warning.png"));
+    if (!pixmap.isNull()) {
+        // Rendered for the screen's pixel density, laid out at 48 x 48.
+        const qreal dpr = qMax<qreal>(1.0, dialog->devicePixelRatioF());
+        const int side = qRound(kIconSize * dpr);
+        pixmap = pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        pixmap.setDevicePixelRatio(dpr);
+    }
+    m_pIconLabel->setPixmap(pixmap);
+    m_pIconLabel->setFixedSize(kIconSize, kIconSize);
+    m_pIconLabel->setAccessibleName(translate(QStringLiteral("IDS_ICON_WARNING")));
+
+    m_pGridLayout->setAlignment(Qt::AlignVCenter);
+    m_pGridLayout->addWidget(m_pIconLabel, 0, 0, 2, 1);
+    m_pGridLayout->setHorizontalSpacing(15);
+    m_pGridLayout->addWidget(m_pMessageLabel, 0, 1, 1, 1);
+    m_pGridLayout->addWidget(m_pErrorCodeLabel, 1, 1, 1, 1);
+    m_pButtonLayout->setAlignment(Qt::AlignRight);
+    m_pButtonLayout->addWidget(m_pDiagnoseButton);
+    m_pButtonLayout->addWidget(m_pCancelButton);
+
+    connect(m_pCancelButton, SIGNAL(clicked()), dialog, SLOT(close()));
+    connect(m_pDiagnoseButton, SIGNAL(clicked()), this, SLOT(slotDiagnose()));
+
+    new ErrorDialogAssist(dialog, m_pMessageLabel, m_pErrorCodeLabel);
+
+    Trace::exit("createMainFrame");
+    return true;
+}
+
+void ErrorHandleUIService::setLanguage()
+{
+    Trace::enter("setLanguage");
+    // The widget pointers belong to the dialog being built, and only to it.
+    if (m_pMainDialog) {
+        m_pCancelButton->setText(translate(QStringLiteral("IDS_BUTTON_CANCEL")));
+        m_pDiagnoseButton->setText(translate(QStringLiteral("IDS_BUTTON_DIAGNOSE")));
+
+        const QString translated = translate(m_strErrorMsg);
+        if (!translated.isEmpty())
+            m_strErrorMsg = translated;
+        m_pMessageLabel->setText(m_strErrorMsg);
+
+        const QString codeLine = translate(QStringLiteral("IDS_ERROR_CODE")) + QLatin1Char(' ')
+            + QString::number(m_nErrorCode);
+        m_pErrorCodeLabel->setText(codeLine);
+        m_pMainDialog->setAccessibleDescription(m_strErrorMsg + QLatin1Char('\n') + codeLine);
+    }
+    Trace::exit("setLanguage");
+}
+
+QString ErrorHandleUIService::translate(const QString& key)
+{
+    return Change::tr(key, QLatin1String(kContext));
+}
+
+void ErrorHandleUIService::slotCloseDialog()
+{
+    Trace::enter("slotCloseDialog");
+    if (!m_pMainDialog) {
+        m_pCloseTimer->stop();
+        return;
+    }
+
+    QObject* pMainWindow = m_pMainDialog->parent();
+    if (!pMainWindow) {
+        Trace::exitWith("slotCloseDialog", "mainWindow is NULL exit");
+        m_pCloseTimer->stop();
+        return;
+    }
+
+    QPointer<QDialog> pDialog = pMainWindow->findChild<QDialog*>(QLatin1String(kDialupDialogName));
+    if (!pDialog) {
+        Trace::exitWith("slotCloseDialog", "pDialog is NULL exit");
+        m_pCloseTimer->stop();
+        return;
+    }
+
+    pDialog->close();
+    // A dialog that deleted itself on the spot is as closed as a hidden one.
+    if (!pDialog || pDialog->isHidden()) {
+        m_pCloseTimer->stop();
+        s_nCloseTries = 0;
+    } else if (++s_nCloseTries > kMaxCloseTries) {
+        m_pCloseTimer->stop();
+        s_nCloseTries = 0;
+    }
+
+    Trace::exit("slotCloseDialog");
+}

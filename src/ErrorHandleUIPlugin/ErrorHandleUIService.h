@@ -1,0 +1,85 @@
+#pragma once
+
+#include "IErrorHandleUIService.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+
+class ExtendDialog;
+class QGridLayout;
+class QHBoxLayout;
+class QIODevice;
+class QLabel;
+class QPushButton;
+class QTimer;
+class QVBoxLayout;
+class QWidget;
+
+// The one error-handling service of the process: keeps the reported error,
+// shows the error dialog over the host's main window, closes the dial-up
+// dialog while it is up, and starts the diagnostic tool on request.
+// Everything runs in the GUI thread.
+class ErrorHandleUIService : public QObject, public IErrorHandleUIService
+{
+    Q_OBJECT
+    Q_INTERFACES(IErrorHandleUIService)
+
+public:
+    // Created on first use; null when it could not be created.
+    static ErrorHandleUIService* getInstance();
+    static void destroyInstance();
+
+    bool init();
+    void setParam(int value);
+
+    // IErrorHandleUIService
+    bool checkValid(int errorCode, const QString& message) override;
+    bool runNetTriage() override;
+
+    // The diagnostic tool's path from Config.xml in the plugin data folder;
+    // empty when it cannot be had.
+    QString getNetTriagePath();
+    // The text of the first NetTriagePath element of an XML document; empty
+    // when the document has none before it breaks off, or has a DTD.
+    static QString readNetTriagePath(QIODevice* device);
+
+    bool ShowWindow(QWidget* parent, const QRect& area);
+    bool showWindowNoParent();
+    void Hide();
+    bool createMainDialog(QWidget* parent);
+    bool createMainFrame(ExtendDialog* dialog);
+    void setLanguage();
+    QString translate(const QString& key);
+
+public slots:
+    bool slotDiagnose();
+    void slotDlgCloseEvent();
+    void slotCloseDialog();
+
+private:
+    ErrorHandleUIService();
+    ~ErrorHandleUIService() override;
+    Q_DISABLE_COPY(ErrorHandleUIService)
+
+    // The host's main window owns the dialog and may destroy it at any time.
+    QPointer<ExtendDialog> m_pMainDialog;
+    QLabel* m_pIconLabel = nullptr;
+    QLabel* m_pMessageLabel = nullptr;
+    QLabel* m_pErrorCodeLabel = nullptr;
+    QPushButton* m_pCancelButton = nullptr;
+    QPushButton* m_pDiagnoseButton = nullptr;
+    QGridLayout* m_pGridLayout = nullptr;
+    QHBoxLayout* m_pButtonLayout = nullptr;
+    QVBoxLayout* m_pMainLayout = nullptr;
+    QString m_strTriagePath;
+    QString m_strErrorMsg;
+    int m_nErrorCode = 0;
+    QTimer* m_pCloseTimer = nullptr;
+
+    static ErrorHandleUIService* s_pInstance;
+    // Close attempts in a row that left the dial-up dialog open. Belongs to
+    // the process: it outlives the service.
+    static int s_nCloseTries;
+};

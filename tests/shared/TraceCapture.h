@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// Collects the debug lines written while it lives and restores the previous
+// message handler afterwards; warnings still reach the previous handler (the
+// test log). Lines the platform plugin writes about itself are left out, so
+// tests see only what the code under test wrote.
+class TraceCapture
+{
+public:
+    TraceCapture()
+    {
+        s_lines.clear();
+        s_previous = qInstallMessageHandler(&TraceCapture::handler);
+    }
+    ~TraceCapture()
+    {
+        qInstallMessageHandler(s_previous);
+        s_previous = nullptr;
+    }
+    TraceCapture(const TraceCapture&) = delete;
+    TraceCapture& operator=(const TraceCapture&) = delete;
+
+    // Raw lines, as written.
+    QStringList lines() const { return s_lines; }
+    void clear() { s_lines.clear(); }
+
+    // The lines with a leading time field ("hh:mm:ss:zzz: ") replaced by "T: ".
+    QStringList normalized() const
+    {
+        QStringList out;
+        for (const QString& line : s_lines)
+            out << normalize(line);
+        return out;
+    }
+
+    static QString normalize(QString line)
+    {
+        static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d: "));
+        return line.replace(time, QStringLiteral("T: "));
+    }
+
+    static bool isPlatformNoise(const QString& line)
+    {
+        return line.contains(QLatin1String("propagateSizeHints"))
+            || line.contains(QLatin1String("This plugin does not support"))
+            || line.startsWith(QLatin1String("QStandardPaths:"));
+    }
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (isPlatformNoise(message))
+            return;
+        if (type == QtDebugMsg)
+            s_lines << message;
+        else if (s_previous)
+            s_previous(type, context, message);
+    }
+
+    static inline QStringList s_lines;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+// Expected trace lines, in normalized form ("T: " stands for the time of day).
+inline const QString kTraceFile =
+    QStringLiteral("..\\..\\src\\ErrorHandleUIPlugin\\ErrorHandleUIService.cpp");
+
+inline QString traceLine(const QString& function, const QString& what)
+{
+    return QStringLiteral("T: ") + kTraceFile + QStringLiteral(": ") + function
+        + QStringLiteral(": ") + what;
+}
+inline QString traceEnter(const QString& function)
+{
+    return traceLine(function, QStringLiteral("enter"));
+}
+inline QString traceExit(const QString& function)
+{
+    return traceLine(function, QStringLiteral("exit"));
+}
+inline QString traceEnterShort(const QString& function)
+{
+    return kTraceFile + QStringLiteral(": ") + function + QStringLiteral(": enter");
+}

@@ -1,0 +1,123 @@
+// NetTriage: explains a dial-up error code and the first steps to try.
+// Started detached by the error dialog with one argument, the code in decimal.
+
+#include "knowledge.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int kExitUsage = 2;
+
+// Decided from the raw arguments: the application object depends on it.
+bool wantsConsole(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--print") == 0 || std::strcmp(argv[i], "-p") == 0)
+            return true;
+    }
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"))
+        return true;
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // No display server: a window could not be shown anyway.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return true;
+#endif
+    return false;
+}
+
+// Strict: optional sign and ASCII digits only, within the 32-bit range.
+bool parseCode(const QString& text, int* code)
+{
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!decimal.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (ok)
+        *code = value;
+    return ok;
+}
+
+int usageError(const QString& message)
+{
+    QTextStream(stderr) << "NetTriage: " << message << '\n';
+    return kExitUsage;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication::setApplicationName(QStringLiteral("NetTriage"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+
+    const bool console = wantsConsole(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (console)
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        app = std::make_unique<QApplication>(argc, argv);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QCoreApplication::translate("NetTriage", "Explains a connection error code."));
+    parser.addHelpOption();
+    const QCommandLineOption printOption({QStringLiteral("p"), QStringLiteral("print")},
+        QCoreApplication::translate("NetTriage", "Print the advice instead of showing a window."));
+    parser.addOption(printOption);
+    parser.addPositionalArgument(QStringLiteral("code"),
+        QCoreApplication::translate("NetTriage", "The error code in decimal, e.g. 691 or -12."));
+
+    // "-12" would otherwise be read as the short options 1 and 2. No option starts
+    // with a digit, so anything of the form -<digit>... is taken as the code.
+    QStringList args = app->arguments();
+    QStringList codeArgs;
+    static const QRegularExpression negative(QStringLiteral("^-[0-9]"));
+    for (int i = args.size() - 1; i >= 1; --i) {
+        if (negative.match(args.at(i)).hasMatch())
+            codeArgs.prepend(args.takeAt(i));
+    }
+
+    if (!parser.parse(args))
+        return usageError(parser.errorText());
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        QTextStream(stdout) << parser.helpText();
+        return 0;
+    }
+
+    codeArgs = parser.positionalArguments() + codeArgs;
+    if (codeArgs.size() != 1) {
+        const QString message = QCoreApplication::translate(
+            "NetTriage", "expected exactly one argument, the error code (got %1); see --help");
+        return usageError(message.arg(codeArgs.size()));
+    }
+    int code = 0;
+    if (!parseCode(codeArgs.first(), &code)) {
+        const QString message = QCoreApplication::translate(
+            "NetTriage", "'%1' is not a valid error code; expected a 32-bit decimal integer");
+        return usageError(message.arg(codeArgs.first()));
+    }
+
+    const NetTriage::Advice advice = NetTriage::adviceFor(code);
+    if (console) {
+        QTextStream(stdout) << NetTriage::formatAdvice(code, advice);
+        return 0;
+    }
+
+    QMessageBox box(QMessageBox::Information,
+        QCoreApplication::translate("NetTriage", "Connection diagnosis"),
+        NetTriage::formatHeadline(code, advice), QMessageBox::Close);
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(NetTriage::formatSteps(advice).trimmed());
+    box.exec();
+    return 0;
+}
