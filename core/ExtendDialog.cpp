@@ -5,13 +5,23 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kTitleStripHeight = 24;
-}
+constexpr int kTitleStripHeight = 22;
+// The application's framed dialogs have fixed sizes, laid out for the 9-point
+// user-interface font of the Windows desktop; a larger default font would cut
+// their texts off.
+constexpr qreal kFramePointSize = 9.0;
+} // namespace
 
 ExtendDialog::ExtendDialog(QWidget* parent, Qt::WindowFlags flags, enWidgetType type)
     : QDialog(parent, flags)
     , m_enType(type)
 {
+    QFont frameFont = font();
+    if (frameFont.pointSizeF() > kFramePointSize) {
+        frameFont.setPointSizeF(kFramePointSize);
+        setFont(frameFont);
+    }
+
     m_pFrameLayout = new QVBoxLayout(this);
     m_pFrameLayout->setContentsMargins(0, 0, 0, 0);
     m_pFrameLayout->setSpacing(0);

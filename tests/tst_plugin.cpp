@@ -1,0 +1,373 @@
+// The plugin object as the host sees it: loaded from the build tree with
+// QPluginLoader, reached through the host interfaces only.
+#include "PluginFixture.h"
+#include "TraceCapture.h"
+
+#include <QDialog>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+#include <QtTest>
+
+class tst_Plugin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void metaData();
+    void instanceIsShared();
+    void castsByName_data();
+    void castsByName();
+    void viewsShareAddresses();
+    void identity();
+    void reservedAndNotify();
+    void checkParam_data();
+    void checkParam();
+    void queryInterfaceRejects_data();
+    void queryInterfaceRejects();
+    void queryInterfaceHandsOutService();
+    void serviceCasts_data();
+    void serviceCasts();
+    void releaseDestroysServiceOnce_data();
+    void releaseDestroysServiceOnce();
+    void freshServiceAfterRelease();
+    void callsWithoutService();
+    void windowCallsForwardToService();
+
+private:
+    PluginFixture m_fixture;
+};
+
+void tst_Plugin::initTestCase()
+{
+    QVERIFY2(m_fixture.instance(), qPrintable(m_fixture.loader().errorString()));
+    QVERIFY(m_fixture.plugin());
+}
+
+void tst_Plugin::cleanup()
+{
+    m_fixture.plugin()->Release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void tst_Plugin::metaData()
+{
+    const QJsonObject meta = m_fixture.loader().metaData();
+    QCOMPARE(meta.value("IID").toString(), QStringLiteral("ErrorHandleUIPlugin"));
+    QCOMPARE(meta.value("className").toString(), QStringLiteral("ErrorHandleUIPlugin"));
+    // Qt records the major and minor version it was built against.
+    QCOMPARE(meta.value("version").toInt(), QT_VERSION & 0xFFFF00);
+    QVERIFY(meta.value("debug").isBool());
+#ifdef QT_NO_DEBUG
+    QCOMPARE(meta.value("debug").toBool(), false);
+#endif
+    QVERIFY(meta.value("MetaData").isObject());
+    QVERIFY(meta.value("MetaData").toObject().isEmpty());
+
+    // A plain class: nothing of its own for the meta-object system to call.
+    const QMetaObject* mo = m_fixture.instance()->metaObject();
+    QCOMPARE(mo->className(), "ErrorHandleUIPlugin");
+    QCOMPARE(mo->methodCount(), QObject::staticMetaObject.methodCount());
+    QCOMPARE(mo->propertyCount(), QObject::staticMetaObject.propertyCount());
+}
+
+void tst_Plugin::instanceIsShared()
+{
+    QPluginLoader second(QStringLiteral(EH_PLUGIN_PATH));
+    QCOMPARE(second.instance(), m_fixture.instance());
+    QCOMPARE(m_fixture.loader().instance(), m_fixture.instance());
+    // One service for every path to it.
+    QObject* service = m_fixture.serviceObject();
+    QVERIFY(service);
+    QCOMPARE(m_fixture.serviceObject(), service);
+    QCOMPARE(qobject_cast<IUIPlugin*>(second.instance()), m_fixture.plugin());
+}
+
+void tst_Plugin::castsByName_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("expected"); // which view, or "null"
+
+    QTest::newRow("class name") << QByteArray("ErrorHandleUIPlugin") << "object";
+    QTest::newRow("IUIPlugin") << QByteArray("IUIPlugin") << "ui";
+    QTest::newRow("INotify") << QByteArray("INotify") << "notify";
+    QTest::newRow("IBasePlugin id") << QByteArray(IBasePlugin_iid) << "ui";
+    QTest::newRow("IUIPlugin id") << QByteArray(IUIPlugin_iid) << "ui";
+    QTest::newRow("INotify id") << QByteArray(INotify_iid) << "notify";
+    QTest::newRow("QObject") << QByteArray("QObject") << "object";
+    QTest::newRow("service id") << QByteArray(IErrorHandleUIService_iid) << "null";
+    QTest::newRow("IBasePlugin class") << QByteArray("IBasePlugin") << "null";
+    QTest::newRow("IBaseInterface") << QByteArray("IBaseInterface") << "null";
+    QTest::newRow("IDestroyEvent") << QByteArray("IDestroyEvent") << "null";
+    QTest::newRow("unknown id") << QByteArray("com.quillfen.linkharbor.plugin.IOther") << "null";
+    QTest::newRow("case differs") << QByteArray("errorhandleuiplugin") << "null";
+}
+
+void tst_Plugin::castsByName()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, expected);
+
+    QObject* object = m_fixture.instance();
+    auto* ui = qobject_cast<IUIPlugin*>(object);
+    auto* notify = qobject_cast<INotify*>(object);
+    QVERIFY(ui && notify);
+
+    void* cast = object->qt_metacast(name.constData());
+    if (expected == "object")
+        QCOMPARE(cast, static_cast<void*>(object));
+    else if (expected == "ui")
+        QCOMPARE(cast, static_cast<void*>(ui));
+    else if (expected == "notify")
+        QCOMPARE(cast, static_cast<void*>(notify));
+    else
+        QCOMPARE(cast, nullptr);
+}
+
+void tst_Plugin::viewsShareAddresses()
+{
+    QObject* object = m_fixture.instance();
+    QCOMPARE(object->qt_metacast(nullptr), nullptr);
+
+    auto* base = qobject_cast<IBasePlugin*>(object);
+    auto* ui = qobject_cast<IUIPlugin*>(object);
+    auto* notify = qobject_cast<INotify*>(object);
+    QVERIFY(base && ui && notify);
+    // IBasePlugin is the leading part of IUIPlugin: one address.
+    QCOMPARE(static_cast<void*>(base), static_cast<void*>(ui));
+    QCOMPARE(static_cast<IBasePlugin*>(ui), base);
+    QVERIFY(static_cast<void*>(notify) != static_cast<void*>(ui));
+    QVERIFY(static_cast<void*>(notify) != static_cast<void*>(object));
+}
+
+void tst_Plugin::identity()
+{
+    IUIPlugin* plugin = m_fixture.plugin();
+    QCOMPARE(plugin->GetPluginId(), QStringLiteral("FAB7A06E-5770-4ffd-B511-479BAE2B74AC"));
+    QCOMPARE(plugin->GetPluginName(), QStringLiteral("ErrorHandleUIPlugin"));
+    QVERIFY(plugin->Init());
+
+    // Without a service the identity stays.
+    plugin->OnDestroy();
+    QCOMPARE(plugin->GetPluginName(), QStringLiteral("ErrorHandleUIPlugin"));
+    QCOMPARE(plugin->GetPluginId().size(), 36);
+    QVERIFY(plugin->Init());
+}
+
+void tst_Plugin::reservedAndNotify()
+{
+    IUIPlugin* plugin = m_fixture.plugin();
+    QCOMPARE(plugin->ReservedA(), 0);
+    QCOMPARE(plugin->ReservedB(), 0);
+    QCOMPARE(plugin->ReservedC(), 0);
+    QCOMPARE(plugin->ReservedD(), 0);
+    QCOMPARE(plugin->ReservedE(), 0);
+    plugin->ReservedF();
+    plugin->SetParam(42);
+    auto* notify = qobject_cast<INotify*>(m_fixture.instance());
+    QCOMPARE(notify->Notify(1, 2, 3), 0);
+    QCOMPARE(notify->Notify(INT_MIN, -1, INT_MAX), 0);
+}
+
+void tst_Plugin::checkParam_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("serviceHeld");
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("empty") << QString() << true << false;
+    QTest::newRow("empty, not null") << QString("") << true << false;
+    QTest::newRow("one character") << QString("x") << true << true;
+    QTest::newRow("blank") << QString(" ") << true << true;
+    QTest::newRow("empty, released") << QString() << false << false;
+    QTest::newRow("one character, released") << QString("x") << false << true;
+}
+
+void tst_Plugin::checkParam()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, serviceHeld);
+    QFETCH(bool, expected);
+
+    if (!serviceHeld)
+        m_fixture.plugin()->Release();
+    QCOMPARE(m_fixture.plugin()->CheckParam(text), expected);
+}
+
+void tst_Plugin::queryInterfaceRejects_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::newRow("0") << 0;
+    QTest::newRow("0x4445") << 0x4445;
+    QTest::newRow("0x4443") << 0x4443;
+    QTest::newRow("-1") << -1;
+    QTest::newRow("INT_MIN") << INT_MIN;
+    QTest::newRow("0x14444") << 0x14444;
+}
+
+void tst_Plugin::queryInterfaceRejects()
+{
+    QFETCH(int, id);
+    int sentinel = 0;
+    void* out = &sentinel;
+    QVERIFY(!m_fixture.plugin()->QueryInterface(id, &out));
+    QCOMPARE(out, static_cast<void*>(&sentinel));
+}
+
+void tst_Plugin::queryInterfaceHandsOutService()
+{
+    IUIPlugin* plugin = m_fixture.plugin();
+    void* out = nullptr;
+    QVERIFY(plugin->QueryInterface(SERVICE_ID_ERROR_HANDLE_UI, &out));
+    QVERIFY(out);
+
+    // The service's QObject itself, not an interface view.
+    auto* object = static_cast<QObject*>(out);
+    QCOMPARE(object->metaObject()->className(), "ErrorHandleUIService");
+    QCOMPARE(object->qt_metacast("ErrorHandleUIService"), out);
+    QVERIFY(!object->parent());
+
+    auto* service = qobject_cast<IErrorHandleUIService*>(object);
+    QVERIFY(service);
+    QVERIFY(static_cast<void*>(service) != out);
+    QCOMPARE(object->qt_metacast("IErrorHandleUIService"), static_cast<void*>(service));
+
+    TraceCapture trace;
+    QVERIFY(service->checkValid(691, QStringLiteral("IDS_ERROR_691")));
+    QCOMPARE(trace.normalized(), QStringList{traceEnter("checkValid")});
+
+    // A null out pointer is refused rather than written through.
+    QVERIFY(!plugin->QueryInterface(SERVICE_ID_ERROR_HANDLE_UI, nullptr));
+}
+
+void tst_Plugin::serviceCasts_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("isService");
+
+    QTest::newRow("service id") << QByteArray(IErrorHandleUIService_iid) << true;
+    QTest::newRow("service name") << QByteArray("IErrorHandleUIService") << true;
+    QTest::newRow("IBasePlugin id") << QByteArray(IBasePlugin_iid) << false;
+    QTest::newRow("IUIPlugin id") << QByteArray(IUIPlugin_iid) << false;
+    QTest::newRow("INotify id") << QByteArray(INotify_iid) << false;
+    QTest::newRow("IUIPlugin") << QByteArray("IUIPlugin") << false;
+    QTest::newRow("ErrorHandleUIPlugin") << QByteArray("ErrorHandleUIPlugin") << false;
+}
+
+void tst_Plugin::serviceCasts()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, isService);
+
+    QObject* object = m_fixture.serviceObject();
+    QVERIFY(object);
+    void* cast = object->qt_metacast(name.constData());
+    if (isService)
+        QCOMPARE(cast, static_cast<void*>(qobject_cast<IErrorHandleUIService*>(object)));
+    else
+        QCOMPARE(cast, nullptr);
+}
+
+void tst_Plugin::releaseDestroysServiceOnce_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("Release, Release") << "Release" << "Release";
+    QTest::newRow("Release, OnDestroy") << "Release" << "OnDestroy";
+    QTest::newRow("OnDestroy, Release") << "OnDestroy" << "Release";
+    QTest::newRow("OnDestroy, OnDestroy") << "OnDestroy" << "OnDestroy";
+}
+
+void tst_Plugin::releaseDestroysServiceOnce()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+
+    IUIPlugin* plugin = m_fixture.plugin();
+    QPointer<QObject> service = m_fixture.serviceObject();
+    QVERIFY(service);
+    QSignalSpy destroyed(service.data(), &QObject::destroyed);
+
+    auto call = [plugin](const QString& which) {
+        if (which == "Release")
+            plugin->Release();
+        else
+            plugin->OnDestroy();
+    };
+    call(first);
+    QCOMPARE(destroyed.count(), 1);
+    QVERIFY(service.isNull());
+    call(second);
+    QCOMPARE(destroyed.count(), 1);
+}
+
+void tst_Plugin::freshServiceAfterRelease()
+{
+    IUIPlugin* plugin = m_fixture.plugin();
+    QPointer<QObject> before = m_fixture.serviceObject();
+    IErrorHandleUIService* service = qobject_cast<IErrorHandleUIService*>(before);
+    QVERIFY(service->checkValid(7, QStringLiteral("seven")));
+    plugin->Release();
+    QVERIFY(before.isNull());
+
+    QPointer<QObject> after = m_fixture.serviceObject();
+    QVERIFY(after);
+    QCOMPARE(after->metaObject()->className(), "ErrorHandleUIService");
+    // A new service has an empty record: the dialog shows code 0.
+    QWidget window;
+    window.show();
+    QVERIFY(plugin->ShowWindow(&window, window.geometry()));
+    bool foundZero = false;
+    for (auto* label : window.findChildren<QLabel*>())
+        foundZero = foundZero || label->text().endsWith(QLatin1String(" 0"));
+    QVERIFY(foundZero);
+}
+
+void tst_Plugin::callsWithoutService()
+{
+    IUIPlugin* plugin = m_fixture.plugin();
+    plugin->Release();
+
+    QWidget window;
+    window.show();
+    TraceCapture trace;
+    QVERIFY(!plugin->ShowWindow(&window, window.geometry()));
+    QVERIFY(!plugin->ShowWindow());
+    plugin->Hide();
+    plugin->SetParam(1);
+    QVERIFY(plugin->Init());
+    QVERIFY(window.findChildren<QDialog*>().isEmpty());
+    // Nothing ran: no service, no trace.
+    QVERIFY(trace.lines().isEmpty());
+}
+
+void tst_Plugin::windowCallsForwardToService()
+{
+    IUIPlugin* plugin = m_fixture.plugin();
+    QVERIFY(m_fixture.service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
+
+    QWidget window;
+    window.show();
+    TraceCapture trace;
+    QVERIFY(!plugin->ShowWindow());
+    const QStringList noParent = trace.normalized();
+    QCOMPARE(noParent.size(), 3);
+    QCOMPARE(noParent.first(), traceEnterShort("ShowWindow"));
+    QVERIFY(noParent.at(1).endsWith(kTraceFile + QStringLiteral(" : ShowWindow, NULL Input Parameter")));
+    QCOMPARE(noParent.last(), traceExit("ShowWindow"));
+
+    QVERIFY(plugin->ShowWindow(&window, QRect()));
+    auto* dialog = window.findChild<QDialog*>();
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    plugin->Hide();
+    QVERIFY(dialog->isHidden());
+}
+
+QTEST_MAIN(tst_Plugin)
+#include "tst_plugin.moc"
