@@ -6,6 +6,7 @@
 #include "ErrorHandleTrace.h"
 #include "ExtendDialog.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -38,6 +40,29 @@ QString pluginDataFile(const char* fileName)
 {
     return CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/")
         + QLatin1String(kPluginName) + QLatin1Char('/') + QLatin1String(fileName);
+}
+
+// The icon as laid out at `dpr`: smooth-scaling the large source was a
+// quarter of building the dialog, so the result is kept for the same file
+// (path, time, size) and density. Null when the file gives no image.
+QPixmap warningPixmap(const QString& path, qreal dpr)
+{
+    const QFileInfo info(path);
+    const QString key = QStringLiteral("ErrorHandleUIPlugin:%1:%2:%3:%4")
+                            .arg(info.absoluteFilePath())
+                            .arg(info.lastModified().toMSecsSinceEpoch())
+                            .arg(info.size())
+                            .arg(dpr);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    if (pixmap.load(path)) {
+        const int side = qRound(kIconSize * dpr);
+        pixmap = pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        pixmap.setDevicePixelRatio(dpr);
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
 }
 
 } // namespace
@@ -135,12 +160,17 @@ QString ErrorHandleUIService::getNetTriagePath()
     const QString path = pluginDataFile("Config.xml");
 
     if (!QFile::exists(path)) {
-        QMessageLogger().debug("File %s does not exist", path.toLocal8Bit().constData());
+        // The message handler decodes the format's arguments as UTF-8; local
+        // 8-bit bytes would turn a non-ASCII path into replacement characters
+        // wherever the code page is not UTF-8.
+        QMessageLogger().debug("File %s does not exist", qUtf8Printable(path));
         return QString();
     }
 
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    // Binary: the XML reader normalises line ends itself, while text mode
+    // would drop every CR byte and so break a UTF-16 file.
+    if (!file.open(QIODevice::ReadOnly)) {
         QMessageLogger().debug() << "Error open file:" << path << ",exit";
         return QString();
     }
@@ -279,15 +309,9 @@ bool ErrorHandleUIService::createMainFrame(ExtendDialog* dialog)
     m_pDiagnoseButton->setFocus(Qt::OtherFocusReason);
     m_pCancelButton->setObjectName(QStringLiteral("ErrorHandle_buttonCancel"));
 
-    QPixmap pixmap(pluginDataFile("warning.png"));
-    if (!pixmap.isNull()) {
-        // Rendered for the screen's pixel density, laid out at 48 x 48.
-        const qreal dpr = qMax<qreal>(1.0, dialog->devicePixelRatioF());
-        const int side = qRound(kIconSize * dpr);
-        pixmap = pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        pixmap.setDevicePixelRatio(dpr);
-    }
-    m_pIconLabel->setPixmap(pixmap);
+    // Rendered for the screen's pixel density, laid out at 48 x 48.
+    const qreal dpr = qMax<qreal>(1.0, dialog->devicePixelRatioF());
+    m_pIconLabel->setPixmap(warningPixmap(pluginDataFile("warning.png"), dpr));
     m_pIconLabel->setFixedSize(kIconSize, kIconSize);
     m_pIconLabel->setAccessibleName(translate(QStringLiteral("IDS_ICON_WARNING")));
 
