@@ -1,0 +1,674 @@
+// The core library as plugins use it: the plugin data folder, dialog
+// placement, the framed dialog and the translation catalogs.
+
+#include "Change.h"
+#include "CommonUtils.h"
+#include "ExtendDialog.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <memory>
+
+namespace {
+
+const char kEnvName[] = "CORE_PLUGIN_LIBRARY_PATH";
+const QString kContext = QStringLiteral("ErrorHandleUIPlugin");
+
+QString builtCatalog(const QString& language)
+{
+    return QStringLiteral(
+               EH_APP_DIR "/plugins/ErrorHandleUIPlugin/translations/ErrorHandleUIPlugin_")
+        + language + QStringLiteral(".qm");
+}
+
+// source -> translation of a .ts file; what the built catalog must answer.
+QHash<QString, QString> readTs(const QString& path)
+{
+    QHash<QString, QString> result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    QXmlStreamReader reader(&file);
+    QString source;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == QLatin1String("source"))
+            source = reader.readElementText();
+        else if (reader.name() == QLatin1String("translation"))
+            result.insert(source, reader.readElementText());
+    }
+    return result;
+}
+
+QHash<QString, QString> sourceCatalog(const QString& language)
+{
+    return readTs(QStringLiteral(EH_SOURCE_DIR "/data/translations/ErrorHandleUIPlugin_") + language
+        + QStringLiteral(".ts"));
+}
+
+QString canonical(const QString& path)
+{
+    return QFileInfo(path).canonicalFilePath();
+}
+
+bool copyFile(const QString& from, const QString& to)
+{
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    QFile::remove(to);
+    return QFile::copy(from, to);
+}
+
+QString findLrelease()
+{
+    const QString inQt = QStandardPaths::findExecutable(
+        QStringLiteral("lrelease"), {QLibraryInfo::location(QLibraryInfo::BinariesPath)});
+    return inQt.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("lrelease")) : inQt;
+}
+
+} // namespace
+
+class TstCore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void pluginLibraryPath_data();
+    void pluginLibraryPath();
+    void pluginLibraryPathReadEachCall();
+
+    void moveCentreNull();
+    void moveCentre_data();
+    void moveCentre();
+    void moveCentreOverChildWidgetsWindow();
+
+    void extendDialogFlags_data();
+    void extendDialogFlags();
+    void extendDialogTitle();
+    void extendDialogMainWidget();
+    void extendDialogReplacesMainWidget();
+    void extendDialogCloseEvent_data();
+    void extendDialogCloseEvent();
+
+    void changeNoCatalog();
+    void changeBuiltCatalogs_data();
+    void changeBuiltCatalogs();
+    void changeUnknownKey();
+    void changeSwitchLanguage();
+    void changeSystemLanguage();
+    void changeSecondFolder();
+    void changePluginFolderWins();
+    void changeOwnContext_data();
+    void changeOwnContext();
+
+private:
+    QByteArray m_savedEnv;
+    bool m_hadEnv = false;
+    QString m_savedCwd;
+};
+
+void TstCore::initTestCase()
+{
+    m_hadEnv = qEnvironmentVariableIsSet(kEnvName);
+    m_savedEnv = qgetenv(kEnvName);
+    QVERIFY(QGuiApplication::primaryScreen());
+    for (const char* lang : {"en", "de", "ar"}) {
+        QVERIFY2(QFile::exists(builtCatalog(QLatin1String(lang))),
+            qPrintable(builtCatalog(QLatin1String(lang))));
+        QVERIFY(!sourceCatalog(QLatin1String(lang)).isEmpty());
+    }
+}
+
+void TstCore::init()
+{
+    qputenv(kEnvName, QByteArrayLiteral(EH_APP_DIR));
+    Change::setLanguage(QString());
+}
+
+void TstCore::cleanup()
+{
+    if (m_hadEnv)
+        qputenv(kEnvName, m_savedEnv);
+    else
+        qunsetenv(kEnvName);
+    QLocale::setDefault(QLocale::system());
+    Change::setLanguage(QString());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a test left a window behind");
+}
+
+// --- CommonUtils::GetPluginLibraryPath -------------------------------------
+
+void TstCore::pluginLibraryPath_data()
+{
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("expected");
+
+    const QString appDir = QCoreApplication::applicationDirPath();
+    QTest::newRow("plain folder") << true << QByteArray("/x/y") << QStringLiteral("/x/y");
+    QTest::newRow("one trailing slash") << true << QByteArray("/x/y/") << QStringLiteral("/x/y");
+    QTest::newRow("two trailing slashes") << true << QByteArray("/x/y//") << QStringLiteral("/x/y");
+    QTest::newRow("folder with blanks")
+        << true << QByteArray("/a dir/b c/") << QStringLiteral("/a dir/b c");
+    QTest::newRow("root stays root") << true << QByteArray("/") << QStringLiteral("/");
+    QTest::newRow("empty means the application folder") << true << QByteArray() << appDir;
+    QTest::newRow("unset means the application folder") << false << QByteArray() << appDir;
+}
+
+void TstCore::pluginLibraryPath()
+{
+    QFETCH(bool, set);
+    QFETCH(QByteArray, value);
+    QFETCH(QString, expected);
+
+    if (set)
+        qputenv(kEnvName, value);
+    else
+        qunsetenv(kEnvName);
+    QCOMPARE(CommonUtils::GetPluginLibraryPath(), expected);
+    QVERIFY(expected == QLatin1String("/") || !expected.endsWith(QLatin1Char('/')));
+}
+
+void TstCore::pluginLibraryPathReadEachCall()
+{
+    qputenv(kEnvName, "/first");
+    QCOMPARE(CommonUtils::GetPluginLibraryPath(), QStringLiteral("/first"));
+    qputenv(kEnvName, "/second/");
+    QCOMPARE(CommonUtils::GetPluginLibraryPath(), QStringLiteral("/second"));
+    qunsetenv(kEnvName);
+    QCOMPARE(CommonUtils::GetPluginLibraryPath(), QCoreApplication::applicationDirPath());
+    qputenv(kEnvName, "/third");
+    QCOMPARE(CommonUtils::GetPluginLibraryPath(), QStringLiteral("/third"));
+}
+
+// --- CommonUtils::MoveCentre ----------------------------------------------
+
+void TstCore::moveCentreNull()
+{
+    CommonUtils::MoveCentre(nullptr);
+}
+
+void TstCore::moveCentre_data()
+{
+    // Parent geometries are client areas; an empty one means "no parent".
+    QTest::addColumn<QRect>("parentGeometry");
+    QTest::addColumn<bool>("parentShown");
+    QTest::addColumn<QSize>("dialogSize");
+    // Centre over the parent's window or the screen; empty: just kept inside.
+    QTest::addColumn<bool>("centredOnParent");
+    QTest::addColumn<bool>("centredOnScreen");
+
+    const QSize small(200, 100);
+    QTest::newRow("parent in the middle")
+        << QRect(200, 150, 400, 300) << true << small << true << false;
+    QTest::newRow("parent off centre") << QRect(40, 60, 300, 200) << true << small << true << false;
+    QTest::newRow("no parent") << QRect() << false << small << false << true;
+    QTest::newRow("hidden parent") << QRect(40, 60, 300, 200) << false << small << false << true;
+    QTest::newRow("parent past the bottom right")
+        << QRect(600, 450, 400, 300) << true << small << false << false;
+    QTest::newRow("parent past the top left")
+        << QRect(-300, -250, 400, 300) << true << small << false << false;
+    QTest::newRow("parent as big as the dialog at the edge")
+        << QRect(700, 20, 200, 100) << true << small << false << false;
+}
+
+void TstCore::moveCentre()
+{
+    QFETCH(QRect, parentGeometry);
+    QFETCH(bool, parentShown);
+    QFETCH(QSize, dialogSize);
+    QFETCH(bool, centredOnParent);
+    QFETCH(bool, centredOnScreen);
+
+    std::unique_ptr<QWidget> parent;
+    if (!parentGeometry.isEmpty()) {
+        parent = std::make_unique<QWidget>();
+        parent->setGeometry(parentGeometry);
+        if (parentShown) {
+            parent->show();
+            QVERIFY(QTest::qWaitForWindowExposed(parent.get()));
+        }
+    }
+    // Goes before its parent.
+    std::unique_ptr<QDialog> owned = std::make_unique<QDialog>(parent.get());
+    QDialog* dialog = owned.get();
+    dialog->setFixedSize(dialogSize);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    // QDialog places itself when shown; start from somewhere else.
+    dialog->move(37, 41);
+    QCoreApplication::processEvents();
+
+    CommonUtils::MoveCentre(dialog);
+    QCoreApplication::processEvents();
+
+    const QRect available = dialog->screen()->availableGeometry();
+    const QRect frame = dialog->frameGeometry();
+    const auto near = [](const QPoint& a, const QPoint& b) {
+        return qAbs(a.x() - b.x()) <= 2 && qAbs(a.y() - b.y()) <= 2;
+    };
+    const QString where = QStringLiteral("dialog %1,%2 %3x%4 on %5,%6 %7x%8")
+                              .arg(frame.x())
+                              .arg(frame.y())
+                              .arg(frame.width())
+                              .arg(frame.height())
+                              .arg(available.x())
+                              .arg(available.y())
+                              .arg(available.width())
+                              .arg(available.height());
+    if (centredOnParent)
+        QVERIFY2(near(frame.center(), parent->frameGeometry().center()), qPrintable(where));
+    if (centredOnScreen)
+        QVERIFY2(near(frame.center(), available.center()), qPrintable(where));
+    QVERIFY2(available.contains(frame), qPrintable(where));
+    if (!centredOnParent && !centredOnScreen && parentShown) {
+        // Pushed back just as far as needed: towards the parent's centre.
+        const QPoint towards = parent->frameGeometry().center();
+        const bool touchesX
+            = frame.left() == available.left() || frame.right() == available.right();
+        const bool touchesY
+            = frame.top() == available.top() || frame.bottom() == available.bottom();
+        QVERIFY2(touchesX || touchesY, qPrintable(where));
+        if (towards.x() >= available.left() && towards.x() <= available.right() && !touchesX)
+            QVERIFY2(qAbs(frame.center().x() - towards.x()) <= 2, qPrintable(where));
+        if (towards.y() >= available.top() && towards.y() <= available.bottom() && !touchesY)
+            QVERIFY2(qAbs(frame.center().y() - towards.y()) <= 2, qPrintable(where));
+    }
+}
+
+void TstCore::moveCentreOverChildWidgetsWindow()
+{
+    // A dialog made over a widget inside the window centres on the window.
+    QWidget window;
+    window.setGeometry(100, 100, 500, 400);
+    auto* corner = new QWidget(&window);
+    corner->setGeometry(0, 0, 50, 50);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    auto owned = std::make_unique<QDialog>(corner);
+    QDialog* dialog = owned.get();
+    dialog->setFixedSize(200, 100);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    dialog->move(37, 41);
+    QCoreApplication::processEvents();
+    CommonUtils::MoveCentre(dialog);
+    QCoreApplication::processEvents();
+
+    const QPoint got = dialog->frameGeometry().center();
+    const QPoint want = window.frameGeometry().center();
+    QVERIFY2(qAbs(got.x() - want.x()) <= 2 && qAbs(got.y() - want.y()) <= 2,
+        qPrintable(QStringLiteral("%1,%2 vs %3,%4")
+                       .arg(got.x())
+                       .arg(got.y())
+                       .arg(want.x())
+                       .arg(want.y())));
+}
+
+// --- ExtendDialog -----------------------------------------------------------
+
+void TstCore::extendDialogFlags_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("windowType");
+
+    QTest::newRow("close button, message")
+        << int(Qt::WindowCloseButtonHint) << int(WIDGET_TYPE_MESSAGE) << int(Qt::Dialog);
+    QTest::newRow("no flags, normal") << 0 << int(WIDGET_TYPE_NORMAL) << int(Qt::Dialog);
+    QTest::newRow("frameless tool")
+        << int(Qt::Tool | Qt::FramelessWindowHint) << int(WIDGET_TYPE_NORMAL) << int(Qt::Tool);
+}
+
+void TstCore::extendDialogFlags()
+{
+    QFETCH(int, flags);
+    QFETCH(int, type);
+    QFETCH(int, windowType);
+
+    const Qt::WindowFlags wanted(flags);
+    ExtendDialog dialog(nullptr, wanted, enWidgetType(type));
+    QCOMPARE(int(dialog.widgetType()), type);
+    QCOMPARE(int(dialog.windowType()), windowType);
+    const Qt::WindowFlags hints = wanted & ~Qt::WindowType_Mask;
+    QCOMPARE(dialog.windowFlags() & hints, hints);
+}
+
+void TstCore::extendDialogTitle()
+{
+    ExtendDialog dialog(nullptr, Qt::WindowCloseButtonHint, WIDGET_TYPE_MESSAGE);
+    auto* strip = dialog.findChild<QLabel*>(QStringLiteral("ExtendDialog_labelTitle"));
+    QVERIFY(strip);
+
+    const QString titles[]
+        = {QStringLiteral("Verbindungsfehler"), QStringLiteral("خطأ في الاتصال"), QString()};
+    for (const QString& title : titles) {
+        dialog.setWindowTitle(title);
+        QCOMPARE(dialog.windowTitle(), title);
+        QCOMPARE(strip->text(), title);
+    }
+    // Also when called through the base class.
+    static_cast<QWidget&>(dialog).setWindowTitle(QStringLiteral("through QWidget"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("through QWidget"));
+}
+
+void TstCore::extendDialogMainWidget()
+{
+    QWidget elsewhere;
+    ExtendDialog dialog(nullptr, Qt::WindowCloseButtonHint, WIDGET_TYPE_NORMAL);
+    dialog.setWindowTitle(QStringLiteral("title"));
+    dialog.AddMainWidget(nullptr);
+
+    auto* body = new QWidget(&elsewhere);
+    body->setMinimumSize(120, 60);
+    dialog.AddMainWidget(body);
+    QCOMPARE(body->parentWidget(), &dialog);
+
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* strip = dialog.findChild<QLabel*>(QStringLiteral("ExtendDialog_labelTitle"));
+    QVERIFY(strip);
+    QVERIFY(body->isVisible());
+    QVERIFY(strip->isVisible());
+    // Below the title strip, inside the dialog.
+    QVERIFY(body->geometry().top() > strip->geometry().bottom());
+    QVERIFY(dialog.rect().contains(body->geometry()));
+    QVERIFY(body->width() >= 120 && body->height() >= 60);
+}
+
+void TstCore::extendDialogReplacesMainWidget()
+{
+    ExtendDialog dialog(nullptr, Qt::WindowCloseButtonHint, WIDGET_TYPE_NORMAL);
+    QPointer<QWidget> first = new QWidget;
+    dialog.AddMainWidget(first);
+    dialog.AddMainWidget(first); // the same again changes nothing
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(first->isVisible());
+
+    QPointer<QWidget> second = new QWidget;
+    dialog.AddMainWidget(second);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!first || !first->isVisible());
+    QTRY_VERIFY(first.isNull());
+    QVERIFY(second);
+    // Shown by the layout once events run, as Qt does for any new child.
+    QTRY_VERIFY(second->isVisible());
+    QCOMPARE(second->parentWidget(), &dialog);
+}
+
+void TstCore::extendDialogCloseEvent_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("rejected");
+    QTest::addColumn<int>("finished");
+
+    QTest::newRow("close() on a shown dialog") << true << "close" << 1 << 1;
+    QTest::newRow("close() on a hidden dialog") << false << "close" << 0 << 0;
+    QTest::newRow("reject() on a shown dialog") << true << "reject" << 1 << 1;
+    QTest::newRow("reject() on a hidden dialog") << false << "reject" << 1 << 1;
+    QTest::newRow("accept()") << true << "accept" << 0 << 1;
+    QTest::newRow("done(5)") << true << "done5" << 0 << 1;
+    QTest::newRow("Escape key") << true << "escape" << 1 << 1;
+    QTest::newRow("close() deleting on close") << true << "closeDelete" << 1 << 1;
+}
+
+void TstCore::extendDialogCloseEvent()
+{
+    QFETCH(bool, shown);
+    QFETCH(QString, how);
+    QFETCH(int, rejected);
+    QFETCH(int, finished);
+
+    QPointer<ExtendDialog> dialog
+        = new ExtendDialog(nullptr, Qt::WindowCloseButtonHint, WIDGET_TYPE_MESSAGE);
+    // Some rows delete it themselves.
+    const auto guard = qScopeGuard([&dialog] { delete dialog; });
+    QSignalSpy closeSpy(dialog.data(), &ExtendDialog::dlgCloseEvent);
+    QSignalSpy rejectedSpy(dialog.data(), &QDialog::rejected);
+    QSignalSpy finishedSpy(dialog.data(), &QDialog::finished);
+    if (shown) {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    }
+
+    if (how == QLatin1String("close")) {
+        dialog->close();
+    } else if (how == QLatin1String("closeDelete")) {
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->close();
+    } else if (how == QLatin1String("reject")) {
+        dialog->reject();
+    } else if (how == QLatin1String("accept")) {
+        dialog->accept();
+    } else if (how == QLatin1String("done5")) {
+        dialog->done(5);
+        QCOMPARE(dialog->result(), 5);
+        QCOMPARE(finishedSpy.value(0).value(0).toInt(), 5);
+    } else if (how == QLatin1String("escape")) {
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    }
+
+    QCOMPARE(closeSpy.count(), 1);
+    QCOMPARE(rejectedSpy.count(), rejected);
+    QCOMPARE(finishedSpy.count(), finished);
+    if (dialog)
+        QVERIFY(!dialog->isVisible());
+    if (how == QLatin1String("closeDelete")) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(dialog.isNull());
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(closeSpy.count(), 1);
+}
+
+// --- Change -----------------------------------------------------------------
+
+void TstCore::changeNoCatalog()
+{
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    qputenv(kEnvName, QFile::encodeName(empty.path()));
+    Change::setLanguage(QStringLiteral("de"));
+    QCOMPARE(Change::language(), QStringLiteral("de"));
+    QCOMPARE(Change::tr(QStringLiteral("IDS_BUTTON_CANCEL"), kContext),
+        QStringLiteral("IDS_BUTTON_CANCEL"));
+    QCOMPARE(Change::tr(QStringLiteral("free text, not a key"), kContext),
+        QStringLiteral("free text, not a key"));
+    QCOMPARE(Change::tr(QString(), kContext), QString());
+    QCOMPARE(Change::catalogFile(kContext), QString());
+}
+
+void TstCore::changeBuiltCatalogs_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("catalog");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+
+    struct Choice
+    {
+        const char* language;
+        const char* catalog;
+    };
+    // Unknown languages fall back to English; a region falls back to its language.
+    const Choice choices[] = {{"de", "de"}, {"en", "en"}, {"ar", "ar"}, {"de-AT", "de"},
+        {"ar-EG", "ar"}, {"en-GB", "en"}, {"xx", "en"}, {"ja", "en"}};
+    for (const Choice& choice : choices) {
+        const QHash<QString, QString> texts = sourceCatalog(QLatin1String(choice.catalog));
+        QStringList keys = texts.keys();
+        keys.sort();
+        for (const QString& key : qAsConst(keys)) {
+            QTest::addRow("%s %s", choice.language, qPrintable(key))
+                << QString::fromLatin1(choice.language) << QString::fromLatin1(choice.catalog)
+                << key << texts.value(key);
+        }
+    }
+}
+
+void TstCore::changeBuiltCatalogs()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, catalog);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+
+    QVERIFY(!expected.isEmpty());
+    Change::setLanguage(language);
+    QCOMPARE(Change::tr(key, kContext), expected);
+    QCOMPARE(canonical(Change::catalogFile(kContext)), canonical(builtCatalog(catalog)));
+}
+
+void TstCore::changeUnknownKey()
+{
+    Change::setLanguage(QStringLiteral("de"));
+    QCOMPARE(
+        Change::tr(QStringLiteral("IDS_NO_SUCH_KEY"), kContext), QStringLiteral("IDS_NO_SUCH_KEY"));
+    QCOMPARE(Change::tr(QStringLiteral("Keine Verbindung."), kContext),
+        QStringLiteral("Keine Verbindung."));
+    // A context without a catalog answers its keys as they are.
+    QCOMPARE(Change::tr(QStringLiteral("IDS_BUTTON_CANCEL"), QStringLiteral("NoSuchPlugin")),
+        QStringLiteral("IDS_BUTTON_CANCEL"));
+    QCOMPARE(Change::catalogFile(QStringLiteral("NoSuchPlugin")), QString());
+}
+
+void TstCore::changeSwitchLanguage()
+{
+    const QString key = QStringLiteral("IDS_BUTTON_CANCEL");
+    const char* order[] = {"de", "ar", "en", "de", "xx"};
+    for (const char* lang : order) {
+        Change::setLanguage(QLatin1String(lang));
+        const QString catalog = QLatin1String(lang) == QLatin1String("xx") ? QStringLiteral("en")
+                                                                           : QLatin1String(lang);
+        QCOMPARE(Change::tr(key, kContext), sourceCatalog(catalog).value(key));
+    }
+}
+
+void TstCore::changeSystemLanguage()
+{
+    // An empty language is the user's locale.
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    Change::setLanguage(QString());
+    QCOMPARE(Change::tr(QStringLiteral("IDS_BUTTON_CANCEL"), kContext),
+        sourceCatalog(QStringLiteral("de")).value(QStringLiteral("IDS_BUTTON_CANCEL")));
+}
+
+void TstCore::changeSecondFolder()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    // The Arabic catalog under the German name: the text tells which was read.
+    const QString second = tmp.filePath(QStringLiteral("translations/ErrorHandleUIPlugin_de.qm"));
+    QVERIFY(copyFile(builtCatalog(QStringLiteral("ar")), second));
+    qputenv(kEnvName, QFile::encodeName(tmp.path()));
+
+    Change::setLanguage(QStringLiteral("de"));
+    QCOMPARE(Change::tr(QStringLiteral("IDS_BUTTON_CANCEL"), kContext),
+        sourceCatalog(QStringLiteral("ar")).value(QStringLiteral("IDS_BUTTON_CANCEL")));
+    QCOMPARE(canonical(Change::catalogFile(kContext)), canonical(second));
+}
+
+void TstCore::changePluginFolderWins()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString first = tmp.filePath(QStringLiteral("plugins/ErrorHandleUIPlugin/translations/"
+                                                      "ErrorHandleUIPlugin_de.qm"));
+    const QString second = tmp.filePath(QStringLiteral("translations/ErrorHandleUIPlugin_de.qm"));
+    QVERIFY(copyFile(builtCatalog(QStringLiteral("de")), first));
+    QVERIFY(copyFile(builtCatalog(QStringLiteral("ar")), second));
+    qputenv(kEnvName, QFile::encodeName(tmp.path()));
+
+    Change::setLanguage(QStringLiteral("de"));
+    QCOMPARE(Change::tr(QStringLiteral("IDS_BUTTON_CANCEL"), kContext),
+        sourceCatalog(QStringLiteral("de")).value(QStringLiteral("IDS_BUTTON_CANCEL")));
+    QCOMPARE(canonical(Change::catalogFile(kContext)), canonical(first));
+}
+
+void TstCore::changeOwnContext_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("greeting");
+    QTest::addColumn<QString>("catalog");
+
+    QTest::newRow("German") << "de"
+                            << "Guten Tag"
+                            << "de";
+    QTest::newRow("English") << "en"
+                             << "Good day"
+                             << "en";
+    QTest::newRow("French falls back to English") << "fr"
+                                                  << "Good day"
+                                                  << "en";
+}
+
+void TstCore::changeOwnContext()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, greeting);
+    QFETCH(QString, catalog);
+
+    // A second plugin's catalog, compiled here from tests/data/core.
+    const QString lrelease = findLrelease();
+    if (lrelease.isEmpty())
+        QSKIP("lrelease is not installed");
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString folder = tmp.filePath(QStringLiteral("plugins/TestPlugin/translations"));
+    QVERIFY(QDir().mkpath(folder));
+    for (const char* lang : {"de", "en"}) {
+        const QString ts
+            = QStringLiteral(EH_TEST_DATA_DIR "/core/TestPlugin_") + QLatin1String(lang) + ".ts";
+        const QString qm = folder + QStringLiteral("/TestPlugin_") + QLatin1String(lang) + ".qm";
+        QProcess compile;
+        compile.start(lrelease, {QStringLiteral("-silent"), ts, QStringLiteral("-qm"), qm});
+        QVERIFY(compile.waitForFinished(30000));
+        QCOMPARE(compile.exitCode(), 0);
+        QVERIFY(QFile::exists(qm));
+    }
+    QVERIFY(copyFile(builtCatalog(QStringLiteral("de")),
+        tmp.filePath(QStringLiteral("plugins/ErrorHandleUIPlugin/translations/"
+                                    "ErrorHandleUIPlugin_de.qm"))));
+    qputenv(kEnvName, QFile::encodeName(tmp.path()));
+
+    Change::setLanguage(language);
+    const QString ownContext = QStringLiteral("TestPlugin");
+    QCOMPARE(Change::tr(QStringLiteral("IDS_GREETING"), ownContext), greeting);
+    QCOMPARE(canonical(Change::catalogFile(ownContext)),
+        canonical(folder + QStringLiteral("/TestPlugin_") + catalog + ".qm"));
+    // Each context answers from its own catalog, side by side.
+    const QString cancel = QStringLiteral("IDS_BUTTON_CANCEL");
+    QCOMPARE(Change::tr(cancel, ownContext),
+        catalog == QLatin1String("de") ? QStringLiteral("Abbrechen (Test)")
+                                       : QStringLiteral("Cancel (test)"));
+    if (language == QLatin1String("de"))
+        QCOMPARE(Change::tr(cancel, kContext), sourceCatalog(QStringLiteral("de")).value(cancel));
+    QCOMPARE(Change::tr(QStringLiteral("IDS_GREETING"), kContext), QStringLiteral("IDS_GREETING"));
+}
+
+QTEST_MAIN(TstCore)
+#include "tst_core.moc"
