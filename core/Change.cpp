@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHash>
 #include <QLocale>
 #include <QPointer>
@@ -47,6 +48,19 @@ QTranslator* loadCatalog(const QString& context, const QString& language)
     return nullptr;
 }
 
+// Installing or removing a catalog makes Qt derive the application's layout
+// direction from the catalogs anew; a plugin's texts must not turn a host
+// that runs right to left (or left to right) around.
+template <typename Change> void keepingLayoutDirection(Change change)
+{
+    const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    const Qt::LayoutDirection direction
+        = gui ? QGuiApplication::layoutDirection() : Qt::LeftToRight;
+    change();
+    if (gui && QGuiApplication::layoutDirection() != direction)
+        QGuiApplication::setLayoutDirection(direction);
+}
+
 void ensureLoaded(const QString& context)
 {
     Catalogs& s = catalogs();
@@ -55,7 +69,7 @@ void ensureLoaded(const QString& context)
         return;
     QTranslator* translator = loadCatalog(context, s.language);
     if (translator)
-        QCoreApplication::installTranslator(translator);
+        keepingLayoutDirection([translator] { QCoreApplication::installTranslator(translator); });
     s.byContext.insert(context, translator);
 }
 
@@ -78,7 +92,8 @@ void Change::setLanguage(const QString& language)
     const QStringList contexts = s.byContext.keys();
     for (const QPointer<QTranslator>& translator : qAsConst(s.byContext)) {
         if (translator) {
-            QCoreApplication::removeTranslator(translator);
+            keepingLayoutDirection(
+                [&translator] { QCoreApplication::removeTranslator(translator); });
             translator->deleteLater();
         }
     }

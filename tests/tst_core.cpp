@@ -121,6 +121,8 @@ private slots:
     void changePluginFolderWins();
     void changeOwnContext_data();
     void changeOwnContext();
+    void changeKeepsLayoutDirection_data();
+    void changeKeepsLayoutDirection();
 
 private:
     QByteArray m_savedEnv;
@@ -668,6 +670,35 @@ void TstCore::changeOwnContext()
     if (language == QLatin1String("de"))
         QCOMPARE(Change::tr(cancel, kContext), sourceCatalog(QStringLiteral("de")).value(cancel));
     QCOMPARE(Change::tr(QStringLiteral("IDS_GREETING"), kContext), QStringLiteral("IDS_GREETING"));
+}
+
+// Loading or switching a catalog must not turn the host's layout direction
+// around: Qt 5 derives it anew from the catalogs on every language change.
+void TstCore::changeKeepsLayoutDirection_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<QString>("language");
+
+    QTest::newRow("right to left, English catalog") << Qt::RightToLeft << "en";
+    QTest::newRow("right to left, Arabic catalog") << Qt::RightToLeft << "ar";
+    QTest::newRow("left to right, Arabic catalog") << Qt::LeftToRight << "ar";
+    QTest::newRow("left to right, German catalog") << Qt::LeftToRight << "de";
+}
+
+void TstCore::changeKeepsLayoutDirection()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QString, language);
+
+    const Qt::LayoutDirection before = QGuiApplication::layoutDirection();
+    QGuiApplication::setLayoutDirection(direction);
+    Change::setLanguage(language);
+    QVERIFY(!Change::tr(QStringLiteral("IDS_BUTTON_CANCEL"), QStringLiteral("ErrorHandleUIPlugin"))
+                 .isEmpty());
+    QCOMPARE(QGuiApplication::layoutDirection(), direction);
+    Change::setLanguage(QStringLiteral("de"));
+    QCOMPARE(QGuiApplication::layoutDirection(), direction);
+    QGuiApplication::setLayoutDirection(before);
 }
 
 QTEST_MAIN(TstCore)

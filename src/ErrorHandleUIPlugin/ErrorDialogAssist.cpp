@@ -13,6 +13,8 @@ ErrorDialogAssist::ErrorDialogAssist(QDialog* dialog, QLabel* messageLabel, QLab
     , m_pDialog(dialog)
     , m_pMessageLabel(messageLabel)
     , m_pCodeLabel(codeLabel)
+    , m_pDialogObject(dialog)
+    , m_pMessageObject(messageLabel)
 {
     dialog->installEventFilter(this);
     messageLabel->installEventFilter(this);
@@ -32,7 +34,7 @@ QString ErrorDialogAssist::reportText() const
 
 bool ErrorDialogAssist::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_pDialog) {
+    if (watched == m_pDialogObject) {
         if (event->type() == QEvent::KeyPress
             && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
             if (QClipboard* clipboard = QGuiApplication::clipboard())
@@ -43,7 +45,7 @@ bool ErrorDialogAssist::eventFilter(QObject* watched, QEvent* event)
             QAccessibleEvent alert(m_pDialog.data(), QAccessible::Alert);
             QAccessible::updateAccessibility(&alert);
         }
-    } else if (watched == m_pMessageLabel && event->type() == QEvent::Resize) {
+    } else if (watched == m_pMessageObject && event->type() == QEvent::Resize && m_pMessageLabel) {
         updateToolTip();
     }
     return QObject::eventFilter(watched, event);
@@ -54,8 +56,8 @@ void ErrorDialogAssist::updateToolTip()
     QLabel* label = m_pMessageLabel;
     const QString text = label->text();
     const QRect room = label->contentsRect();
-    const QRect needed = label->fontMetrics().boundingRect(
-        room, int(label->alignment()) | Qt::TextWordWrap, text);
+    const QRect needed
+        = label->fontMetrics().boundingRect(room, int(label->alignment()) | Qt::TextWordWrap, text);
     const bool clipped = needed.height() > room.height() || needed.width() > room.width();
     // Rich text so that the tip wraps; the message itself stays plain.
     label->setToolTip(clipped ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : QString());

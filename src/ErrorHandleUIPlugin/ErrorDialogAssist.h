@@ -27,4 +27,8 @@ private:
     QPointer<QDialog> m_pDialog;
     QPointer<QLabel> m_pMessageLabel;
     QPointer<QLabel> m_pCodeLabel;
+    // For telling watched objects apart: events still arrive while they are
+    // being destroyed, when a cast to their class is no longer valid.
+    const QObject* m_pDialogObject;
+    const QObject* m_pMessageObject;
 };

@@ -1,0 +1,404 @@
+// Runs the demo host as a child process, the way a user or a script does,
+// against the plugin as it was built.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr int kRunTimeoutMs = 30000;
+
+struct HostRun
+{
+    bool finished = false;
+    int exitCode = -1;
+    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
+    QStringList out;
+    // Without the lines the platform writes about itself.
+    QStringList err;
+};
+
+bool isPlatformNoise(const QString& line)
+{
+    return line.contains(QLatin1String("This plugin does not support"))
+        || line.startsWith(QLatin1String("QStandardPaths:"));
+}
+
+QStringList lines(const QByteArray& bytes, bool dropNoise)
+{
+    QStringList result;
+    const QStringList all = QString::fromLocal8Bit(bytes).split(QLatin1Char('\n'));
+    for (QString line : all) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.isEmpty() || (dropNoise && isPlatformNoise(line)))
+            continue;
+        result << line;
+    }
+    return result;
+}
+
+// The build tree is the application folder unless a test says otherwise; the
+// plugin's debug trace stays out of the way.
+QProcessEnvironment hostEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("CORE_PLUGIN_LIBRARY_PATH"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false"));
+    return env;
+}
+
+HostRun runHost(const QStringList& arguments, const QProcessEnvironment& env = hostEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(DEMOHOST_PATH), arguments);
+    HostRun run;
+    run.finished = process.waitForFinished(kRunTimeoutMs);
+    if (!run.finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    run.exitCode = process.exitCode();
+    run.exitStatus = process.exitStatus();
+    run.out = lines(process.readAllStandardOutput(), false);
+    run.err = lines(process.readAllStandardError(), true);
+    return run;
+}
+
+QString describe(const HostRun& run)
+{
+    return QStringLiteral("exit %1%2\nstdout: %3\nstderr: %4")
+        .arg(run.exitCode)
+        .arg(run.exitStatus == QProcess::CrashExit ? QStringLiteral(" (crashed)") : QString())
+        .arg(run.out.join(QStringLiteral(" | ")), run.err.join(QStringLiteral(" | ")));
+}
+
+QString xmlEscaped(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+// A temporary application folder: the built plugin with its icon and
+// catalogs in plugins/ErrorHandleUIPlugin/, and a Config.xml naming `tool`.
+bool makeAppFolder(const QString& root, const QString& tool)
+{
+    const QString pluginDir = root + QStringLiteral("/plugins/ErrorHandleUIPlugin");
+    const QString builtDir = QStringLiteral(PLUGIN_DATA_DIR);
+    if (!QDir().mkpath(pluginDir + QStringLiteral("/translations")))
+        return false;
+
+    const QString plugin = QStringLiteral(PLUGIN_PATH);
+    if (!QFile::copy(plugin, pluginDir + QLatin1Char('/') + QFileInfo(plugin).fileName()))
+        return false;
+    if (!QFile::copy(
+            builtDir + QStringLiteral("/warning.png"), pluginDir + QStringLiteral("/warning.png")))
+        return false;
+    const QDir catalogs(builtDir + QStringLiteral("/translations"));
+    const QStringList qmFiles = catalogs.entryList({QStringLiteral("*.qm")}, QDir::Files);
+    for (const QString& qm : qmFiles) {
+        if (!QFile::copy(catalogs.filePath(qm), pluginDir + QStringLiteral("/translations/") + qm))
+            return false;
+    }
+
+    QFile config(pluginDir + QStringLiteral("/Config.xml"));
+    if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                       "<Config>\n"
+                                       "    <NetTriagePath>%1</NetTriagePath>\n"
+                                       "</Config>\n")
+                            .arg(xmlEscaped(QDir::toNativeSeparators(tool)));
+    return config.write(xml.toUtf8()) > 0;
+}
+
+// The recording tool copied into a folder whose name has blanks.
+QString placeRecorder(const QString& root)
+{
+    const QString folder = root + QStringLiteral("/Diagnostic Tools");
+    const QString source = QStringLiteral(RECORDARGS_PATH);
+    const QString target = folder + QLatin1Char('/') + QFileInfo(source).fileName();
+    if (!QDir().mkpath(folder) || !QFile::copy(source, target))
+        return QString();
+    return target;
+}
+
+QStringList readLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return lines(file.readAll(), false);
+}
+
+} // namespace
+
+class tst_DemoHost : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void help();
+
+    void badCommandLine_data();
+    void badCommandLine();
+
+    void brokenPlugin_data();
+    void brokenPlugin();
+
+    void diagnoseStartsTool_data();
+    void diagnoseStartsTool();
+    void diagnoseWithoutTool();
+
+    void cancelClosesDialog_data();
+    void cancelClosesDialog();
+
+    void screenshot_data();
+    void screenshot();
+};
+
+void tst_DemoHost::initTestCase()
+{
+    QVERIFY2(QFileInfo(QStringLiteral(DEMOHOST_PATH)).isExecutable(), DEMOHOST_PATH);
+    QVERIFY2(QFileInfo::exists(QStringLiteral(PLUGIN_PATH)), PLUGIN_PATH);
+    QVERIFY2(QFileInfo::exists(QStringLiteral(RECORDARGS_PATH)), RECORDARGS_PATH);
+}
+
+void tst_DemoHost::help()
+{
+    const HostRun run = runHost({QStringLiteral("--help")});
+    QVERIFY2(run.finished, qPrintable(describe(run)));
+    QCOMPARE(run.exitCode, 0);
+    const QString text = run.out.join(QLatin1Char('\n'));
+    for (const char* option : {"--language", "--screenshot", "--press", "--plugin"})
+        QVERIFY2(text.contains(QLatin1String(option)), option);
+}
+
+void tst_DemoHost::badCommandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("letters") << QStringList {QStringLiteral("abc")};
+    QTest::newRow("trailing letters") << QStringList {QStringLiteral("12x")};
+    QTest::newRow("beyond 32 bits") << QStringList {QStringLiteral("99999999999")};
+    QTest::newRow("just beyond int max") << QStringList {QStringLiteral("2147483648")};
+    QTest::newRow("just below int min") << QStringList {QStringLiteral("-2147483649")};
+    QTest::newRow("blank around") << QStringList {QStringLiteral(" 12")};
+    QTest::newRow("empty") << QStringList {QString()};
+    QTest::newRow("zero: nothing to report") << QStringList {QStringLiteral("0")};
+    QTest::newRow("minus zero") << QStringList {QStringLiteral("-0")};
+    QTest::newRow("three positionals") << QStringList {
+        QStringLiteral("691"), QStringLiteral("IDS_ERROR_691"), QStringLiteral("extra")};
+    QTest::newRow("unknown button")
+        << QStringList {QStringLiteral("--press"), QStringLiteral("sideways")};
+    QTest::newRow("unknown option") << QStringList {QStringLiteral("--bogus")};
+}
+
+void tst_DemoHost::badCommandLine()
+{
+    QFETCH(QStringList, arguments);
+
+    const HostRun run = runHost(arguments);
+    QVERIFY2(run.finished, qPrintable(describe(run)));
+    QCOMPARE(run.exitStatus, QProcess::NormalExit);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.size() == 1, qPrintable(describe(run)));
+    QVERIFY(run.err.constFirst().startsWith(QLatin1String("ErrorHandleDemoHost: ")));
+    QVERIFY2(run.out.isEmpty(), qPrintable(describe(run)));
+}
+
+void tst_DemoHost::brokenPlugin_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("expectedExit");
+
+    QTest::newRow("no such file") << QStringLiteral("missing") << 3;
+    QTest::newRow("not a library") << QStringLiteral("text") << 3;
+    QTest::newRow("library without plugin data") << QStringLiteral("core") << 3;
+    QTest::newRow("plugin of another kind") << QStringLiteral("foreign") << 4;
+}
+
+void tst_DemoHost::brokenPlugin()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, expectedExit);
+
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    QString path;
+    if (kind == QLatin1String("missing")) {
+        path = QStringLiteral("/nonexistent/plugins/libErrorHandleUIPlugin.so");
+    } else if (kind == QLatin1String("text")) {
+        path = temp.filePath(QStringLiteral("libErrorHandleUIPlugin.so"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("This is not a shared library.\n");
+    } else if (kind == QLatin1String("core")) {
+        path = QStringLiteral(CORE_LIBRARY_PATH);
+    } else {
+        const QDir formats(
+            QLibraryInfo::location(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats"));
+        const QStringList found = formats.entryList(QDir::Files);
+        if (found.isEmpty())
+            QSKIP("No Qt image-format plugin to load in place of ours.");
+        path = formats.filePath(found.constFirst());
+    }
+
+    const HostRun run = runHost({QStringLiteral("--plugin"), path, QStringLiteral("691")});
+    QVERIFY2(run.finished, qPrintable(describe(run)));
+    QCOMPARE(run.exitStatus, QProcess::NormalExit);
+    QCOMPARE(run.exitCode, expectedExit);
+    QVERIFY2(run.err.size() == 1, qPrintable(describe(run)));
+    QVERIFY2(
+        run.err.constFirst().contains(QDir::toNativeSeparators(path)), qPrintable(describe(run)));
+}
+
+void tst_DemoHost::diagnoseStartsTool_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expectedArgument");
+
+    QTest::newRow("default code") << QStringList {} << QStringLiteral("691");
+    QTest::newRow("catalog code") << QStringList {QStringLiteral("651")} << QStringLiteral("651");
+    QTest::newRow("negative code") << QStringList {QStringLiteral("-12")} << QStringLiteral("-12");
+    QTest::newRow("negative code with text") << QStringList {QStringLiteral("-12"),
+        QStringLiteral("The line dropped.")} << QStringLiteral("-12");
+    QTest::newRow("int max") << QStringList {QStringLiteral("2147483647")}
+                             << QStringLiteral("2147483647");
+    QTest::newRow("int min") << QStringList {QStringLiteral("-2147483648")}
+                             << QStringLiteral("-2147483648");
+    QTest::newRow("plus sign") << QStringList {QStringLiteral("+800")} << QStringLiteral("800");
+    QTest::newRow("german") << QStringList {QStringLiteral("--language"), QStringLiteral("de"),
+        QStringLiteral("678")}
+                            << QStringLiteral("678");
+    QTest::newRow("arabic, options last") << QStringList {QStringLiteral("797"),
+        QStringLiteral("--language=ar")} << QStringLiteral("797");
+}
+
+void tst_DemoHost::diagnoseStartsTool()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expectedArgument);
+
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString tool = placeRecorder(temp.path());
+    QVERIFY(!tool.isEmpty());
+    QVERIFY(makeAppFolder(temp.path(), tool));
+    const QString record = temp.filePath(QStringLiteral("arguments.txt"));
+
+    QProcessEnvironment env = hostEnvironment();
+    env.insert(QStringLiteral("CORE_PLUGIN_LIBRARY_PATH"), temp.path());
+    env.insert(QStringLiteral("RECORD_ARGS_FILE"), record);
+
+    const HostRun run = runHost(
+        QStringList {QStringLiteral("--press"), QStringLiteral("diagnose")} + arguments, env);
+    QVERIFY2(run.finished, qPrintable(describe(run)));
+    QVERIFY2(
+        run.exitStatus == QProcess::NormalExit && run.exitCode == 0, qPrintable(describe(run)));
+    QVERIFY2(run.err.isEmpty(), qPrintable(describe(run)));
+
+    // The tool runs detached and may finish after the host.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(record), 10000);
+    QCOMPARE(readLines(record), QStringList {expectedArgument});
+}
+
+void tst_DemoHost::diagnoseWithoutTool()
+{
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    QVERIFY(makeAppFolder(temp.path(), temp.filePath(QStringLiteral("No Tool/NetTriage"))));
+
+    QProcessEnvironment env = hostEnvironment();
+    env.insert(QStringLiteral("CORE_PLUGIN_LIBRARY_PATH"), temp.path());
+
+    const HostRun run = runHost({QStringLiteral("--press"), QStringLiteral("diagnose")}, env);
+    QVERIFY2(run.finished, qPrintable(describe(run)));
+    QCOMPARE(run.exitStatus, QProcess::NormalExit);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.size() == 1, qPrintable(describe(run)));
+    QVERIFY2(run.err.constFirst().contains(QLatin1String("Diagnose")), qPrintable(describe(run)));
+}
+
+void tst_DemoHost::cancelClosesDialog_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("default") << QStringList {};
+    QTest::newRow("negative code") << QStringList {QStringLiteral("-12")};
+    QTest::newRow("arabic") << QStringList {
+        QStringLiteral("--language"), QStringLiteral("ar"), QStringLiteral("619")};
+}
+
+void tst_DemoHost::cancelClosesDialog()
+{
+    QFETCH(QStringList, arguments);
+
+    const HostRun run
+        = runHost(QStringList {QStringLiteral("--press"), QStringLiteral("cancel")} + arguments);
+    QVERIFY2(run.finished, qPrintable(describe(run)));
+    QVERIFY2(
+        run.exitStatus == QProcess::NormalExit && run.exitCode == 0, qPrintable(describe(run)));
+    QVERIFY2(run.err.isEmpty(), qPrintable(describe(run)));
+    QVERIFY2(run.out.join(QLatin1Char('\n')).contains(QLatin1String("Cancel")),
+        qPrintable(describe(run)));
+}
+
+void tst_DemoHost::screenshot_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("english") << QStringList {};
+    QTest::newRow("german") << QStringList {
+        QStringLiteral("--language"), QStringLiteral("de"), QStringLiteral("718")};
+    QTest::newRow("arabic") << QStringList {
+        QStringLiteral("--language"), QStringLiteral("ar"), QStringLiteral("769")};
+    QTest::newRow("then cancel") << QStringList {
+        QStringLiteral("--press"), QStringLiteral("cancel")};
+}
+
+void tst_DemoHost::screenshot()
+{
+    QFETCH(QStringList, arguments);
+
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString file = temp.filePath(QStringLiteral("error dialog.png"));
+
+    const HostRun run = runHost(QStringList {QStringLiteral("--screenshot"), file} + arguments);
+    QVERIFY2(run.finished, qPrintable(describe(run)));
+    QVERIFY2(
+        run.exitStatus == QProcess::NormalExit && run.exitCode == 0, qPrintable(describe(run)));
+    QVERIFY2(run.out.contains(QStringLiteral("Screenshot written to ") + file),
+        qPrintable(describe(run)));
+
+    QImageReader reader(file);
+    QCOMPARE(reader.format(), QByteArray("png"));
+    const QImage image = reader.read();
+    QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+    // At least the host's window, which is 640 x 420.
+    QVERIFY2(image.width() >= 640 && image.height() >= 420,
+        qPrintable(QStringLiteral("%1 x %2").arg(image.width()).arg(image.height())));
+
+    // Something was drawn: a blank grab has a handful of colours at most.
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3) {
+        for (int x = 0; x < image.width(); x += 3)
+            colours.insert(image.pixel(x, y));
+    }
+    QVERIFY2(colours.size() > 16, qPrintable(QString::number(colours.size())));
+}
+
+QTEST_GUILESS_MAIN(tst_DemoHost)
+
+#include "tst_demohost.moc"

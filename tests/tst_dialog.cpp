@@ -1,0 +1,1229 @@
+// The error dialog as the host gets it: the plugin loaded with QPluginLoader,
+// the dialog reached through the host's main window.
+#include "Change.h"
+#include "ExtendDialog.h"
+#include "PluginFixture.h"
+#include "TraceCapture.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QSpacerItem>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTimer>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+namespace {
+
+const char kContext[] = "ErrorHandleUIPlugin";
+const char kDataFolder[] = "/plugins/ErrorHandleUIPlugin";
+const char kExpectDprVar[] = "EH_EXPECT_DPR";
+
+// A text from a catalog source, so expectations follow the catalogs.
+QString catalogText(const QString& language, const QString& key)
+{
+    QFile file(
+        QStringLiteral(EH_SOURCE_DIR "/data/translations/ErrorHandleUIPlugin_%1.ts").arg(language));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QXmlStreamReader xml(&file);
+    QString context;
+    QString source;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("name"))
+            context = xml.readElementText();
+        else if (xml.name() == QLatin1String("source"))
+            source = xml.readElementText();
+        else if (xml.name() == QLatin1String("translation") && context == QLatin1String(kContext)
+            && source == key)
+            return xml.readElementText();
+    }
+    return QString();
+}
+
+QStringList catalogErrorKeys(const QString& language)
+{
+    QStringList keys;
+    QFile file(
+        QStringLiteral(EH_SOURCE_DIR "/data/translations/ErrorHandleUIPlugin_%1.ts").arg(language));
+    if (!file.open(QIODevice::ReadOnly))
+        return keys;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement
+            && xml.name() == QLatin1String("source")) {
+            const QString key = xml.readElementText();
+            if (key.startsWith(QLatin1String("IDS_ERROR_"))
+                && key != QLatin1String("IDS_ERROR_CODE"))
+                keys << key;
+        }
+    }
+    return keys;
+}
+
+QByteArray pngOf(const QSize& size, QRgb colour)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Words of plain ASCII, one blank apart, about `bytes` long.
+QString longMessage(int bytes)
+{
+    QString text;
+    text.reserve(bytes + 16);
+    int word = 0;
+    while (text.size() < bytes)
+        text += QStringLiteral("word%1 ").arg(word++);
+    return text.trimmed();
+}
+
+// An application folder of our own: the plugin's data files copied from the
+// build, so that one of them can be replaced.
+class AppFolder
+{
+public:
+    AppFolder()
+    {
+        const QString from = QStringLiteral(EH_APP_DIR) + QLatin1String(kDataFolder);
+        m_ok = m_dir.isValid() && QDir().mkpath(dataFile(QStringLiteral("translations")));
+        for (const QString& name : {QStringLiteral("warning.png"), QStringLiteral("Config.xml")})
+            m_ok = m_ok && QFile::copy(from + QLatin1Char('/') + name, dataFile(name));
+        const QDir catalogs(from + QStringLiteral("/translations"));
+        for (const QString& name : catalogs.entryList({QStringLiteral("*.qm")}, QDir::Files))
+            m_ok = m_ok
+                && QFile::copy(
+                    catalogs.filePath(name), dataFile(QStringLiteral("translations/") + name));
+    }
+
+    bool isValid() const { return m_ok; }
+    QString path() const { return m_dir.path(); }
+    QString dataFile(const QString& name) const
+    {
+        return m_dir.path() + QLatin1String(kDataFolder) + QLatin1Char('/') + name;
+    }
+
+    bool write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(dataFile(name));
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && file.write(bytes) == bytes.size();
+    }
+    bool remove(const QString& name) const { return QFile::remove(dataFile(name)); }
+
+    // Config.xml naming the argument recorder instead of the real tool.
+    bool useRecorder() const
+    {
+        const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                           "<Config><NetTriagePath>%1</NetTriagePath></Config>\n")
+                                .arg(QStringLiteral(EH_RECORDARGS_PATH).toHtmlEscaped());
+        return write(QStringLiteral("Config.xml"), xml.toUtf8());
+    }
+    QString recordFile() const { return m_dir.filePath(QStringLiteral("args.txt")); }
+
+    void activate() const
+    {
+        qputenv("CORE_PLUGIN_LIBRARY_PATH", QFile::encodeName(path()));
+        qputenv("RECORD_ARGS_FILE", QFile::encodeName(recordFile()));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_ok = false;
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The parts of an error dialog, found the way a host or a screen reader
+// would: by object names and by the layout.
+struct DialogParts
+{
+    explicit DialogParts(ExtendDialog* d)
+        : dialog(d)
+    {
+        if (!d)
+            return;
+        title = d->findChild<QLabel*>(QStringLiteral("ExtendDialog_labelTitle"));
+        diagnose = d->findChild<QPushButton*>(QStringLiteral("ErrorHandle_buttonDiagnose"));
+        cancel = d->findChild<QPushButton*>(QStringLiteral("ErrorHandle_buttonCancel"));
+        content = diagnose ? diagnose->parentWidget() : nullptr;
+        main = content ? qobject_cast<QVBoxLayout*>(content->layout()) : nullptr;
+        if (main && main->count() == 3) {
+            grid = qobject_cast<QGridLayout*>(main->itemAt(0)->layout());
+            spacer = main->itemAt(1)->spacerItem();
+            buttons = qobject_cast<QHBoxLayout*>(main->itemAt(2)->layout());
+        }
+        if (grid) {
+            icon = labelAt(0, 0);
+            message = labelAt(0, 1);
+            code = labelAt(1, 1);
+        }
+    }
+
+    bool complete() const
+    {
+        return dialog && title && diagnose && cancel && content && main && grid && spacer && buttons
+            && icon && message && code;
+    }
+
+    QPointer<ExtendDialog> dialog;
+    QLabel* title = nullptr;
+    QPushButton* diagnose = nullptr;
+    QPushButton* cancel = nullptr;
+    QWidget* content = nullptr;
+    QVBoxLayout* main = nullptr;
+    QGridLayout* grid = nullptr;
+    QSpacerItem* spacer = nullptr;
+    QHBoxLayout* buttons = nullptr;
+    QLabel* icon = nullptr;
+    QLabel* message = nullptr;
+    QLabel* code = nullptr;
+
+private:
+    QLabel* labelAt(int row, int column) const
+    {
+        QLayoutItem* item = grid->itemAtPosition(row, column);
+        return item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+    }
+};
+
+// Trace lines outside a capture would bury the test log; warnings pass.
+QtMessageHandler g_testLog = nullptr;
+void quietTrace(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtDebugMsg && !TraceCapture::isPlatformNoise(message) && g_testLog)
+        g_testLog(type, context, message);
+}
+
+// Accessibility events as a screen reader would get them.
+struct AlertLog
+{
+    static inline QList<QPair<QPointer<QObject>, QAccessible::Event>> events;
+    static void handler(QAccessibleEvent* event)
+    {
+        events.append({event->object(), event->type()});
+    }
+};
+
+} // namespace
+
+class tst_Dialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void showTrace();
+    void showWithoutParent_data();
+    void showWithoutParent();
+    void windowFrame();
+    void contentLayout();
+    void labelsAndButtons();
+    void focusOnDiagnose();
+    void texts_data();
+    void texts();
+    void codeLineWithoutReport_data();
+    void codeLineWithoutReport();
+    void messages_data();
+    void messages();
+    void translationKeptOnRepeat();
+    void catalogMessagesFit_data();
+    void catalogMessagesFit();
+    void buttonsStayReachable_data();
+    void buttonsStayReachable();
+    void icon_data();
+    void icon();
+    void brokenIcon_data();
+    void brokenIcon();
+    void iconFollowsDevicePixelRatio();
+    void iconAtScaleFactor2();
+    void enterRunsDiagnose_data();
+    void enterRunsDiagnose();
+    void closeForgetsDialog_data();
+    void closeForgetsDialog();
+    void showTwice();
+    void hideBeforeShow();
+    void hideThenShow();
+    void copyReport();
+    void accessibleTexts();
+    void alertOnShow();
+    void toolTip_data();
+    void toolTip();
+    void rightToLeftHost();
+    void mainWindowDestroyed_data();
+    void mainWindowDestroyed();
+
+private:
+    QMainWindow* newWindow();
+    IUIPlugin* plugin() const { return m_fixture.plugin(); }
+    IErrorHandleUIService* service() const { return m_fixture.service(); }
+    ExtendDialog* dialogOf(QWidget* window) const;
+    QList<ExtendDialog*> dialogsOf(QWidget* window) const
+    {
+        return window->findChildren<ExtendDialog*>();
+    }
+    // Reports error 691 with its catalog key and shows the dialog.
+    ExtendDialog* show691();
+
+    PluginFixture m_fixture;
+    QPointer<QObject> m_service;
+    QPointer<QMainWindow> m_window;
+    QList<QPointer<QWidget>> m_windows;
+    QByteArray m_appDir;
+};
+
+void tst_Dialog::initTestCase()
+{
+    QVERIFY2(m_fixture.instance(), qPrintable(m_fixture.loader().errorString()));
+    QVERIFY(m_fixture.plugin());
+    g_testLog = qInstallMessageHandler(&quietTrace);
+    m_appDir = qgetenv("CORE_PLUGIN_LIBRARY_PATH");
+    if (m_appDir.isEmpty())
+        m_appDir = QByteArrayLiteral(EH_APP_DIR);
+    qputenv("CORE_PLUGIN_LIBRARY_PATH", m_appDir);
+    Change::setLanguage(QStringLiteral("en"));
+    QVERIFY(!Change::catalogFile(QLatin1String(kContext)).isEmpty());
+}
+
+void tst_Dialog::init()
+{
+    m_service = m_fixture.serviceObject();
+    QVERIFY(m_service);
+    QVERIFY(service());
+    m_window = newWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void tst_Dialog::cleanup()
+{
+    plugin()->Release();
+    qputenv("CORE_PLUGIN_LIBRARY_PATH", m_appDir);
+    qunsetenv("RECORD_ARGS_FILE");
+    if (Change::language() != QLatin1String("en"))
+        Change::setLanguage(QStringLiteral("en"));
+    qApp->setLayoutDirection(Qt::LeftToRight);
+    QGuiApplication::clipboard()->clear();
+    for (const QPointer<QWidget>& window : qAsConst(m_windows)) {
+        if (window)
+            window->deleteLater();
+    }
+    m_windows.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+QMainWindow* tst_Dialog::newWindow()
+{
+    auto* window = new QMainWindow;
+    window->setCentralWidget(new QLabel(QStringLiteral("Connections"), window));
+    window->resize(800, 600);
+    window->show();
+    m_windows.append(window);
+    return window;
+}
+
+ExtendDialog* tst_Dialog::dialogOf(QWidget* window) const
+{
+    const QList<ExtendDialog*> all = dialogsOf(window);
+    return all.size() == 1 ? all.first() : nullptr;
+}
+
+ExtendDialog* tst_Dialog::show691()
+{
+    if (!service()->checkValid(691, QStringLiteral("IDS_ERROR_691")))
+        return nullptr;
+    if (!plugin()->ShowWindow(m_window, m_window->geometry()))
+        return nullptr;
+    return dialogOf(m_window);
+}
+
+void tst_Dialog::showTrace()
+{
+    QVERIFY(service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
+    TraceCapture trace;
+    QVERIFY(plugin()->ShowWindow(m_window, m_window->geometry()));
+    const QStringList expected = {
+        traceEnterShort(QStringLiteral("ShowWindow")),
+        traceEnter(QStringLiteral("createMainDialog")),
+        traceEnter(QStringLiteral("createMainFrame")),
+        traceExit(QStringLiteral("createMainFrame")),
+        traceEnter(QStringLiteral("setLanguage")),
+        traceExit(QStringLiteral("setLanguage")),
+        traceExit(QStringLiteral("createMainDialog")),
+        traceExit(QStringLiteral("ShowWindow")),
+    };
+    QCOMPARE(trace.normalized(), expected);
+    // The time field is the time of day, to the millisecond.
+    const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d: "));
+    for (int i = 1; i < trace.lines().size(); ++i)
+        QVERIFY2(time.match(trace.lines().at(i)).hasMatch(), qPrintable(trace.lines().at(i)));
+    QVERIFY(dialogOf(m_window));
+    QVERIFY(dialogOf(m_window)->isVisible());
+}
+
+void tst_Dialog::showWithoutParent_data()
+{
+    QTest::addColumn<bool>("withArguments");
+    QTest::addColumn<bool>("dialogUp");
+    QTest::newRow("null parent, nothing shown") << true << false;
+    QTest::newRow("null parent, dialog up") << true << true;
+    QTest::newRow("no arguments, nothing shown") << false << false;
+    QTest::newRow("no arguments, dialog up") << false << true;
+}
+
+void tst_Dialog::showWithoutParent()
+{
+    QFETCH(bool, withArguments);
+    QFETCH(bool, dialogUp);
+
+    QPointer<ExtendDialog> before;
+    if (dialogUp) {
+        before = show691();
+        QVERIFY(before);
+    }
+
+    TraceCapture trace;
+    const bool shown = withArguments ? plugin()->ShowWindow(nullptr, QRect(0, 0, 100, 100))
+                                     : plugin()->ShowWindow();
+    QVERIFY(!shown);
+
+    const QStringList lines = trace.normalized();
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0), traceEnterShort(QStringLiteral("ShowWindow")));
+    // Build time of day, then a blank before the colon after the file.
+    const QRegularExpression nullInput(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d: ")
+        + QRegularExpression::escape(kTraceFile)
+        + QStringLiteral(" : ShowWindow, NULL Input Parameter$"));
+    QVERIFY2(nullInput.match(lines.at(1)).hasMatch(), qPrintable(lines.at(1)));
+    QCOMPARE(lines.at(2), traceExit(QStringLiteral("ShowWindow")));
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (dialogUp) {
+        QVERIFY(before);
+        QVERIFY(before->isVisible());
+        QCOMPARE(dialogsOf(m_window).size(), 1);
+    } else {
+        QVERIFY(dialogsOf(m_window).isEmpty());
+    }
+    QCOMPARE(QApplication::topLevelWidgets().size(), dialogUp ? 2 : 1);
+}
+
+void tst_Dialog::windowFrame()
+{
+    ExtendDialog* dialog = show691();
+    QVERIFY(dialog);
+    DialogParts parts(dialog);
+    QVERIFY(parts.complete());
+
+    QCOMPARE(dialog->parentWidget(), m_window.data());
+    QVERIFY(dialog->isWindow());
+    QCOMPARE(dialog->windowType(), Qt::Dialog);
+    const Qt::WindowFlags flags = dialog->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    // No help button, no minimise or maximise: Qt adds title and system menu
+    // for a window with a close button, nothing else.
+    for (Qt::WindowType unwanted : {Qt::WindowContextHelpButtonHint, Qt::WindowMinimizeButtonHint,
+             Qt::WindowMaximizeButtonHint, Qt::WindowStaysOnTopHint, Qt::FramelessWindowHint,
+             Qt::CustomizeWindowHint, Qt::WindowShadeButtonHint})
+        QVERIFY2(!flags.testFlag(unwanted), QByteArray::number(int(unwanted), 16));
+
+    const QSize size(385, 156);
+    QCOMPARE(dialog->size(), size);
+    QCOMPARE(dialog->minimumSize(), size);
+    QCOMPARE(dialog->maximumSize(), size);
+    QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+    QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
+    QCOMPARE(dialog->widgetType(), WIDGET_TYPE_MESSAGE);
+
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Connection Error"));
+    QCOMPARE(parts.title->text(), dialog->windowTitle());
+    QVERIFY(parts.title->isVisible());
+
+    // Centred over the main window.
+    const QPoint offset = dialog->frameGeometry().center() - m_window->frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2,
+        qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+}
+
+void tst_Dialog::contentLayout()
+{
+    ExtendDialog* dialog = show691();
+    QVERIFY(dialog);
+    DialogParts parts(dialog);
+    QVERIFY(parts.complete());
+
+    // The one content widget is the dialog's own child, below the title strip.
+    QCOMPARE(parts.content->parentWidget(), static_cast<QWidget*>(dialog));
+    QCOMPARE(dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 2);
+    QVERIFY(parts.content->geometry().top() >= parts.title->geometry().bottom());
+
+    QCOMPARE(parts.main->contentsMargins(), QMargins(9, 9, 9, 9));
+    QCOMPARE(parts.main->count(), 3);
+    QCOMPARE(parts.main->stretch(0), 0);
+    QCOMPARE(parts.main->stretch(2), 0);
+    QCOMPARE(parts.spacer->sizeHint().height(), 3);
+    QCOMPARE(parts.spacer->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+
+    QCOMPARE(parts.grid->alignment(), Qt::Alignment(Qt::AlignVCenter));
+    QCOMPARE(parts.grid->horizontalSpacing(), 15);
+    QCOMPARE(parts.grid->count(), 3);
+    struct Cell
+    {
+        QWidget* widget;
+        int row, column, rowSpan, columnSpan;
+    };
+    for (const Cell& cell : {Cell {parts.icon, 0, 0, 2, 1}, Cell {parts.message, 0, 1, 1, 1},
+             Cell {parts.code, 1, 1, 1, 1}}) {
+        const int index = parts.grid->indexOf(cell.widget);
+        QVERIFY(index >= 0);
+        int row = -1, column = -1, rowSpan = -1, columnSpan = -1;
+        parts.grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+        QCOMPARE(row, cell.row);
+        QCOMPARE(column, cell.column);
+        QCOMPARE(rowSpan, cell.rowSpan);
+        QCOMPARE(columnSpan, cell.columnSpan);
+    }
+
+    QCOMPARE(parts.buttons->alignment(), Qt::Alignment(Qt::AlignRight));
+    QCOMPARE(parts.buttons->count(), 2);
+    QCOMPARE(parts.buttons->itemAt(0)->widget(), parts.diagnose);
+    QCOMPARE(parts.buttons->itemAt(1)->widget(), parts.cancel);
+    // On screen: Diagnose left of Cancel, the pair at the right edge.
+    QVERIFY(parts.diagnose->geometry().right() < parts.cancel->geometry().left());
+    QVERIFY(parts.cancel->geometry().right() >= parts.content->width() - 9 - 1);
+}
+
+void tst_Dialog::labelsAndButtons()
+{
+    ExtendDialog* dialog = show691();
+    QVERIFY(dialog);
+    DialogParts parts(dialog);
+    QVERIFY(parts.complete());
+
+    QVERIFY(parts.message->wordWrap());
+    QCOMPARE(parts.message->alignment(), Qt::Alignment(Qt::AlignLeft));
+    QCOMPARE(parts.message->textFormat(), Qt::PlainText);
+    QCOMPARE(parts.code->alignment(), Qt::Alignment(Qt::AlignLeft));
+
+    QCOMPARE(parts.diagnose->objectName(), QStringLiteral("ErrorHandle_buttonDiagnose"));
+    QCOMPARE(parts.cancel->objectName(), QStringLiteral("ErrorHandle_buttonCancel"));
+    QVERIFY(parts.diagnose->isDefault());
+    QVERIFY(!parts.cancel->isDefault());
+
+    // Creation order, which is also the focus chain.
+    const QObjectList children = parts.content->children();
+    QList<QObject*> widgets;
+    for (QObject* child : children) {
+        if (child->isWidgetType())
+            widgets << child;
+    }
+    const QList<QObject*> order
+        = {parts.icon, parts.message, parts.code, parts.cancel, parts.diagnose};
+    QCOMPARE(widgets, order);
+
+    QWidget* next = parts.cancel->nextInFocusChain();
+    while (next && next != parts.diagnose && next != parts.cancel && !next->isWindow())
+        next = next->nextInFocusChain();
+    QCOMPARE(next, static_cast<QWidget*>(parts.diagnose));
+    // Tab from Cancel lands on Diagnose: the labels take no focus.
+    QCOMPARE(parts.icon->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(parts.message->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(parts.code->focusPolicy(), Qt::NoFocus);
+}
+
+void tst_Dialog::focusOnDiagnose()
+{
+    ExtendDialog* dialog = show691();
+    QVERIFY(dialog);
+    DialogParts parts(dialog);
+    QVERIFY(parts.complete());
+    QCOMPARE(dialog->focusWidget(), static_cast<QWidget*>(parts.diagnose));
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(parts.diagnose));
+}
+
+void tst_Dialog::texts_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("diagnose");
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("codeLine");
+
+    QTest::newRow("English") << "en"
+                             << "Connection Error"
+                             << "Diagnose"
+                             << "Cancel" << catalogText("en", "IDS_ERROR_691") << "Error code: 691";
+    for (const char* language : {"de", "ar"}) {
+        const QString lang = QLatin1String(language);
+        QTest::newRow(language == QByteArray("de") ? "German" : "Arabic")
+            << lang << catalogText(lang, "IDS_TITLE_NAME")
+            << catalogText(lang, "IDS_BUTTON_DIAGNOSE") << catalogText(lang, "IDS_BUTTON_CANCEL")
+            << catalogText(lang, "IDS_ERROR_691")
+            << catalogText(lang, "IDS_ERROR_CODE") + QStringLiteral(" 691");
+    }
+}
+
+void tst_Dialog::texts()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, title);
+    QFETCH(QString, diagnose);
+    QFETCH(QString, cancel);
+    QFETCH(QString, message);
+    QFETCH(QString, codeLine);
+    QVERIFY(!title.isEmpty() && !message.isEmpty());
+    QVERIFY(message != QLatin1String("IDS_ERROR_691"));
+
+    Change::setLanguage(language);
+    ExtendDialog* dialog = show691();
+    QVERIFY(dialog);
+    DialogParts parts(dialog);
+    QVERIFY(parts.complete());
+
+    QCOMPARE(dialog->windowTitle(), title);
+    QCOMPARE(parts.title->text(), title);
+    QCOMPARE(parts.diagnose->text(), diagnose);
+    QCOMPARE(parts.cancel->text(), cancel);
+    QCOMPARE(parts.message->text(), message);
+    QCOMPARE(parts.code->text(), codeLine);
+    QCOMPARE(parts.icon->accessibleName(), catalogText(language, "IDS_ICON_WARNING"));
+}
+
+void tst_Dialog::codeLineWithoutReport_data()
+{
+    QTest::addColumn<bool>("reportZero");
+    QTest::newRow("nothing reported") << false;
+    QTest::newRow("code 0 refused") << true;
+}
+
+void tst_Dialog::codeLineWithoutReport()
+{
+    QFETCH(bool, reportZero);
+    if (reportZero)
+        QVERIFY(!service()->checkValid(0, QStringLiteral("IDS_ERROR_691")));
+    QVERIFY(plugin()->ShowWindow(m_window, QRect()));
+    DialogParts parts(dialogOf(m_window));
+    QVERIFY(parts.complete());
+    QVERIFY(parts.dialog->isVisible());
+    QCOMPARE(parts.code->text(), QStringLiteral("Error code: 0"));
+    QCOMPARE(parts.message->text(), QString());
+}
+
+void tst_Dialog::messages_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("translated key") << "IDS_ERROR_691" << catalogText("en", "IDS_ERROR_691");
+    QTest::newRow("key without translation shown as it is") << "IDS_ERROR_999"
+                                                            << "IDS_ERROR_999";
+    QTest::newRow("plain text shown as it is") << "Line dropped."
+                                               << "Line dropped.";
+    QTest::newRow("empty") << ""
+                           << "";
+    const QString big = longMessage(100 * 1024);
+    QTest::newRow("100 KB") << big << big;
+    const QString hebrew = QString::fromUtf8("החיבור נכשל. בדוק את שם המשתמש והסיסמה ונסה שוב.");
+    QTest::newRow("right-to-left script") << hebrew << hebrew;
+    const QString markup = QStringLiteral("<b>not bold</b> & <a href=\"x\">no link</a>");
+    QTest::newRow("markup stays text") << markup << markup;
+}
+
+void tst_Dialog::messages()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+
+    QVERIFY(service()->checkValid(678, message));
+    QVERIFY(plugin()->ShowWindow(m_window, m_window->geometry()));
+    DialogParts parts(dialogOf(m_window));
+    QVERIFY(parts.complete());
+    QVERIFY(parts.dialog->isVisible());
+    QCOMPARE(parts.message->text(), shown);
+    QCOMPARE(parts.message->textFormat(), Qt::PlainText);
+    QCOMPARE(parts.code->text(), QStringLiteral("Error code: 678"));
+    QCOMPARE(parts.dialog->size(), QSize(385, 156));
+    // Painting the text is where a huge or unusual text would fail.
+    QVERIFY(!parts.dialog->grab().isNull());
+}
+
+void tst_Dialog::translationKeptOnRepeat()
+{
+    const QString english = catalogText(QStringLiteral("en"), QStringLiteral("IDS_ERROR_691"));
+    ExtendDialog* first = show691();
+    QVERIFY(first);
+    QCOMPARE(DialogParts(first).message->text(), english);
+
+    // The translated text is looked up again and has no entry of its own.
+    QVERIFY(plugin()->ShowWindow(m_window, QRect()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DialogParts second(dialogOf(m_window));
+    QVERIFY(second.complete());
+    QCOMPARE(second.message->text(), english);
+    QCOMPARE(second.code->text(), QStringLiteral("Error code: 691"));
+}
+
+void tst_Dialog::catalogMessagesFit_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("key");
+    for (const char* language : {"en", "de", "ar"}) {
+        for (const QString& key : catalogErrorKeys(QLatin1String(language)))
+            QTest::addRow("%s %s", language, qPrintable(key))
+                << QString::fromLatin1(language) << key;
+    }
+}
+
+// Every message the catalogs ship is read whole in the fixed-size dialog.
+void tst_Dialog::catalogMessagesFit()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, key);
+
+    Change::setLanguage(language);
+    QVERIFY(service()->checkValid(691, key));
+    QVERIFY(plugin()->ShowWindow(m_window, QRect()));
+    DialogParts parts(dialogOf(m_window));
+    QVERIFY(parts.complete());
+    QCOMPARE(parts.message->text(), catalogText(language, key));
+
+    QLabel* label = parts.message;
+    const int needed = label->heightForWidth(label->width());
+    QVERIFY2(needed <= label->height(),
+        qPrintable(QStringLiteral("needs %1 px, has %2 x %3 px")
+                       .arg(needed)
+                       .arg(label->width())
+                       .arg(label->height())));
+    QVERIFY(label->toolTip().isEmpty());
+    const QRect inside = parts.content->rect();
+    QVERIFY(inside.contains(parts.code->geometry()));
+    QVERIFY(parts.code->height() >= parts.code->sizeHint().height());
+}
+
+void tst_Dialog::buttonsStayReachable_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a paragraph") << longMessage(600);
+    QTest::newRow("100 KB") << longMessage(100 * 1024);
+    QTest::newRow("one unbroken word") << QString(400, QLatin1Char('x'));
+}
+
+// However long the message, the code line and both buttons stay whole.
+void tst_Dialog::buttonsStayReachable()
+{
+    QFETCH(QString, message);
+    QVERIFY(service()->checkValid(691, message));
+    QVERIFY(plugin()->ShowWindow(m_window, QRect()));
+    DialogParts parts(dialogOf(m_window));
+    QVERIFY(parts.complete());
+    QCOMPARE(parts.dialog->size(), QSize(385, 156));
+
+    const QRect inside = parts.content->rect();
+    for (QWidget* widget : {static_cast<QWidget*>(parts.diagnose),
+             static_cast<QWidget*>(parts.cancel), static_cast<QWidget*>(parts.code)}) {
+        QVERIFY2(inside.contains(widget->geometry()), widget->metaObject()->className());
+        QVERIFY(widget->height() >= widget->minimumSizeHint().height());
+    }
+    QVERIFY(!parts.message->geometry().intersects(parts.code->geometry()));
+    QVERIFY(parts.message->geometry().right() <= inside.right());
+}
+
+void tst_Dialog::icon_data()
+{
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<QSize>("logical");
+    QTest::newRow("16x16 grows to the box") << QSize(16, 16) << QSize(48, 48);
+    QTest::newRow("48x48 as it is") << QSize(48, 48) << QSize(48, 48);
+    QTest::newRow("256x256 shrinks to the box") << QSize(256, 256) << QSize(48, 48);
+    QTest::newRow("64x32 keeps its aspect") << QSize(64, 32) << QSize(48, 24);
+    QTest::newRow("32x64 keeps its aspect") << QSize(32, 64) << QSize(24, 48);
+}
+
+void tst_Dialog::icon()
+{
+    QFETCH(QSize, source);
+    QFETCH(QSize, logical);
+
+    AppFolder folder;
+    QVERIFY(folder.isValid());
+    const QRgb colour = qRgb(0x12, 0x80, 0xc0);
+    QVERIFY(folder.write(QStringLiteral("warning.png"), pngOf(source, colour)));
+    folder.activate();
+
+    DialogParts parts(show691());
+    QVERIFY(parts.complete());
+    QCOMPARE(parts.icon->size(), QSize(48, 48));
+    QCOMPARE(parts.icon->minimumSize(), QSize(48, 48));
+    QCOMPARE(parts.icon->maximumSize(), QSize(48, 48));
+
+    const QPixmap pixmap = parts.icon->pixmap(Qt::ReturnByValue);
+    QVERIFY(!pixmap.isNull());
+    QCOMPARE(pixmap.devicePixelRatio(), parts.dialog->devicePixelRatioF());
+    QCOMPARE(pixmap.size() / pixmap.devicePixelRatio(), logical);
+    // Read from our folder, not from the build's.
+    const QImage image = pixmap.toImage();
+    QCOMPARE(image.pixel(image.width() / 2, image.height() / 2), colour);
+}
+
+void tst_Dialog::brokenIcon_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("present");
+    QTest::newRow("missing") << QByteArray() << false;
+    QTest::newRow("zero bytes") << QByteArray() << true;
+    QByteArray noise(4096, Qt::Uninitialized);
+    QRandomGenerator random(691);
+    for (char& byte : noise)
+        byte = char(random.bounded(256));
+    QTest::newRow("random bytes") << noise << true;
+    QTest::newRow("PNG signature, then nothing")
+        << pngOf(QSize(48, 48), qRgb(1, 2, 3)).left(8) << true;
+}
+
+void tst_Dialog::brokenIcon()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, present);
+
+    AppFolder folder;
+    QVERIFY(folder.isValid());
+    if (present)
+        QVERIFY(folder.write(QStringLiteral("warning.png"), bytes));
+    else
+        QVERIFY(folder.remove(QStringLiteral("warning.png")));
+    folder.activate();
+
+    DialogParts parts(show691());
+    QVERIFY(parts.complete());
+    QVERIFY(parts.dialog->isVisible());
+    QVERIFY(parts.icon->pixmap(Qt::ReturnByValue).isNull());
+    QCOMPARE(parts.icon->size(), QSize(48, 48));
+    // The text keeps its place beside the empty icon.
+    QVERIFY(parts.message->geometry().left() >= parts.icon->geometry().right() + 15);
+    QCOMPARE(
+        parts.message->text(), catalogText(QStringLiteral("en"), QStringLiteral("IDS_ERROR_691")));
+}
+
+// Also run by iconAtScaleFactor2() in a process of its own at scale factor 2.
+void tst_Dialog::iconFollowsDevicePixelRatio()
+{
+    ExtendDialog* dialog = show691();
+    QVERIFY(dialog);
+    DialogParts parts(dialog);
+    QVERIFY(parts.complete());
+
+    const QByteArray expected = qgetenv(kExpectDprVar);
+    if (!expected.isEmpty())
+        QCOMPARE(dialog->devicePixelRatioF(), expected.toDouble());
+
+    const QPixmap pixmap = parts.icon->pixmap(Qt::ReturnByValue);
+    QVERIFY(!pixmap.isNull());
+    QCOMPARE(pixmap.devicePixelRatio(), dialog->devicePixelRatioF());
+    const QSizeF logical = QSizeF(pixmap.size()) / pixmap.devicePixelRatio();
+    QVERIFY(logical.width() <= 48 && logical.height() <= 48);
+    QVERIFY(qFuzzyCompare(qMax(logical.width(), logical.height()), 48.0));
+    QCOMPARE(parts.icon->size(), QSize(48, 48));
+}
+
+void tst_Dialog::iconAtScaleFactor2()
+{
+    if (!qEnvironmentVariableIsEmpty(kExpectDprVar))
+        QSKIP("Already the scaled run");
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    env.insert(QLatin1String(kExpectDprVar), QStringLiteral("2"));
+    env.insert(QStringLiteral("CORE_PLUGIN_LIBRARY_PATH"), QString::fromLocal8Bit(m_appDir));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(
+        QCoreApplication::applicationFilePath(), {QStringLiteral("iconFollowsDevicePixelRatio")});
+    QVERIFY(child.waitForStarted());
+    QVERIFY(child.waitForFinished(120000));
+    const QByteArray output = child.readAll();
+    QVERIFY2(
+        child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+    QVERIFY2(
+        output.contains("PASS   : tst_Dialog::iconFollowsDevicePixelRatio()"), output.constData());
+}
+
+void tst_Dialog::enterRunsDiagnose_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter);
+}
+
+void tst_Dialog::enterRunsDiagnose()
+{
+    QFETCH(int, key);
+
+    AppFolder folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(folder.useRecorder());
+    folder.activate();
+
+    DialogParts parts(show691());
+    QVERIFY(parts.complete());
+    QSignalSpy diagnose(parts.diagnose, &QPushButton::clicked);
+    QSignalSpy cancel(parts.cancel, &QPushButton::clicked);
+    QTest::keyClick(parts.dialog, Qt::Key(key));
+    QCOMPARE(diagnose.count(), 1);
+    QCOMPARE(cancel.count(), 0);
+
+    // The tool takes over: the dialog steps aside, and the tool gets the code.
+    QVERIFY(parts.dialog);
+    QVERIFY(parts.dialog->isHidden());
+    QTRY_COMPARE_WITH_TIMEOUT(readAll(folder.recordFile()), QByteArray("691\n"), 10000);
+}
+
+namespace {
+enum class CloseBy
+{
+    CancelButton,
+    Escape,
+    Reject,
+    Close,
+    HiddenThenClosed
+};
+}
+Q_DECLARE_METATYPE(CloseBy)
+
+void tst_Dialog::closeForgetsDialog_data()
+{
+    QTest::addColumn<CloseBy>("how");
+    QTest::newRow("Cancel clicked") << CloseBy::CancelButton;
+    QTest::newRow("Escape") << CloseBy::Escape;
+    QTest::newRow("reject()") << CloseBy::Reject;
+    QTest::newRow("window closed") << CloseBy::Close;
+    QTest::newRow("hidden, then closed by the host") << CloseBy::HiddenThenClosed;
+}
+
+void tst_Dialog::closeForgetsDialog()
+{
+    QFETCH(CloseBy, how);
+
+    DialogParts parts(show691());
+    QVERIFY(parts.complete());
+    QVERIFY(parts.dialog->isVisible());
+    QSignalSpy diagnose(parts.diagnose, &QPushButton::clicked);
+
+    if (how == CloseBy::HiddenThenClosed) {
+        plugin()->Hide();
+        QVERIFY(parts.dialog->isHidden());
+    }
+
+    TraceCapture trace;
+    switch (how) {
+    case CloseBy::CancelButton:
+        QTest::mouseClick(parts.cancel, Qt::LeftButton);
+        break;
+    case CloseBy::Escape:
+        QTest::keyClick(parts.dialog, Qt::Key_Escape);
+        break;
+    case CloseBy::Reject:
+        parts.dialog->reject();
+        break;
+    case CloseBy::Close:
+    case CloseBy::HiddenThenClosed:
+        QVERIFY(parts.dialog->close());
+        break;
+    }
+    QCOMPARE(diagnose.count(), 0);
+    QVERIFY(parts.dialog);
+    QVERIFY(parts.dialog->isHidden());
+
+    const QStringList closing = trace.normalized();
+    QVERIFY2(!closing.isEmpty() && closing.size() % 2 == 0, qPrintable(closing.join('\n')));
+    for (int i = 0; i < closing.size(); i += 2) {
+        QCOMPARE(closing.at(i), traceEnter(QStringLiteral("slotDlgCloseEvent")));
+        QCOMPARE(closing.at(i + 1), traceExit(QStringLiteral("slotDlgCloseEvent")));
+    }
+
+    // The service has let go of it even before it is deleted: the closer
+    // finds no dialog to look after.
+    trace.clear();
+    QVERIFY(QMetaObject::invokeMethod(m_service, "slotCloseDialog"));
+    QCOMPARE(trace.normalized(), QStringList {traceEnter(QStringLiteral("slotCloseDialog"))});
+    auto* timer = m_service->findChild<QTimer*>();
+    QVERIFY(timer);
+    QVERIFY(!timer->isActive());
+
+    trace.clear();
+    plugin()->Hide();
+    QCOMPARE(trace.normalized(),
+        (QStringList {traceEnterShort(QStringLiteral("Hide")), traceExit(QStringLiteral("Hide"))}));
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(parts.dialog.isNull());
+    QVERIFY(dialogsOf(m_window).isEmpty());
+
+    // Shown again from scratch: nothing to close first.
+    trace.clear();
+    QVERIFY(plugin()->ShowWindow(m_window, QRect()));
+    QCOMPARE(trace.normalized().value(1), traceEnter(QStringLiteral("createMainDialog")));
+    QVERIFY(dialogOf(m_window));
+    QVERIFY(dialogOf(m_window)->isVisible());
+}
+
+void tst_Dialog::showTwice()
+{
+    QPointer<ExtendDialog> first = show691();
+    QVERIFY(first);
+
+    TraceCapture trace;
+    QVERIFY(plugin()->ShowWindow(m_window, QRect()));
+    QVERIFY(first);
+    QVERIFY(first->isHidden());
+    const QStringList lines = trace.normalized();
+    QCOMPARE(lines.first(), traceEnterShort(QStringLiteral("ShowWindow")));
+    QVERIFY(lines.contains(traceEnter(QStringLiteral("slotDlgCloseEvent"))));
+    // The old dialog is let go of before the new one is built.
+    QVERIFY(lines.lastIndexOf(traceExit(QStringLiteral("slotDlgCloseEvent")))
+        < lines.indexOf(traceEnter(QStringLiteral("createMainDialog"))));
+    QCOMPARE(lines.last(), traceExit(QStringLiteral("ShowWindow")));
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(first.isNull());
+    QCOMPARE(dialogsOf(m_window).size(), 1);
+    DialogParts second(dialogsOf(m_window).first());
+    QVERIFY(second.complete());
+    QVERIFY(second.dialog->isVisible());
+    QCOMPARE(second.code->text(), QStringLiteral("Error code: 691"));
+
+    // The one the service holds is the new one.
+    plugin()->Hide();
+    QVERIFY(second.dialog->isHidden());
+}
+
+void tst_Dialog::hideBeforeShow()
+{
+    TraceCapture trace;
+    plugin()->Hide();
+    QCOMPARE(trace.normalized(),
+        (QStringList {traceEnterShort(QStringLiteral("Hide")), traceExit(QStringLiteral("Hide"))}));
+    QVERIFY(dialogsOf(m_window).isEmpty());
+    QCOMPARE(QApplication::topLevelWidgets().size(), 1);
+}
+
+void tst_Dialog::hideThenShow()
+{
+    QPointer<ExtendDialog> first = show691();
+    QVERIFY(first);
+    TraceCapture trace;
+    plugin()->Hide();
+    QCOMPARE(trace.normalized(),
+        (QStringList {traceEnterShort(QStringLiteral("Hide")), traceExit(QStringLiteral("Hide"))}));
+    QVERIFY(first);
+    QVERIFY(first->isHidden());
+
+    QVERIFY(plugin()->ShowWindow(m_window, QRect()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(first.isNull());
+    ExtendDialog* second = dialogOf(m_window);
+    QVERIFY(second);
+    QVERIFY(second->isVisible());
+}
+
+void tst_Dialog::copyReport()
+{
+    DialogParts parts(show691());
+    QVERIFY(parts.complete());
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QVERIFY(clipboard);
+    clipboard->setText(QStringLiteral("before"));
+
+    QTest::keyClick(parts.dialog, Qt::Key_C, Qt::ControlModifier);
+    const QString expected = QStringLiteral("Connection Error\n")
+        + catalogText(QStringLiteral("en"), QStringLiteral("IDS_ERROR_691"))
+        + QStringLiteral("\nError code: 691\n");
+    QCOMPARE(clipboard->text(), expected);
+    QVERIFY(parts.dialog->isVisible());
+
+    // From the focused button as well: the key reaches the dialog.
+    clipboard->setText(QStringLiteral("before"));
+    QTest::keyClick(parts.diagnose, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), expected);
+}
+
+void tst_Dialog::accessibleTexts()
+{
+    DialogParts parts(show691());
+    QVERIFY(parts.complete());
+    QVERIFY(!parts.icon->accessibleName().isEmpty());
+    QCOMPARE(parts.icon->accessibleName(), QStringLiteral("Warning"));
+    const QString description = parts.dialog->accessibleDescription();
+    QVERIFY2(description.contains(parts.message->text()), qPrintable(description));
+    QVERIFY2(description.contains(QStringLiteral("Error code: 691")), qPrintable(description));
+    QVERIFY(!parts.message->text().isEmpty());
+}
+
+// Qt hands accessibility events on only while an assistive tool listens,
+// which the offscreen platform never reports: run this one on a desktop
+// session with accessibility on (on Linux: QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1).
+void tst_Dialog::alertOnShow()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("No assistive technology can listen on the offscreen platform");
+    if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 2000))
+        QSKIP("No assistive technology is listening");
+
+    AlertLog::events.clear();
+    const QAccessible::UpdateHandler previous
+        = QAccessible::installUpdateHandler(&AlertLog::handler);
+    ExtendDialog* dialog = show691();
+    QAccessible::installUpdateHandler(previous);
+    QVERIFY(dialog);
+
+    int alerts = 0;
+    for (const auto& event : qAsConst(AlertLog::events)) {
+        if (event.second == QAccessible::Alert) {
+            QCOMPARE(event.first.data(), static_cast<QObject*>(dialog));
+            ++alerts;
+        }
+    }
+    QCOMPARE(alerts, 1);
+    AlertLog::events.clear();
+}
+
+void tst_Dialog::toolTip_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("tip");
+    QTest::newRow("short message: no tip") << "Line dropped." << false;
+    QTest::newRow("catalog message: no tip") << "IDS_ERROR_691" << false;
+    QTest::newRow("empty message: no tip") << "" << false;
+    QTest::newRow("a paragraph") << longMessage(600) << true;
+    QTest::newRow("100 KB") << longMessage(100 * 1024) << true;
+    QTest::newRow("markup in a long message")
+        << QStringLiteral("<b>not bold</b> & <i>not italic</i> ") + longMessage(600) << true;
+}
+
+void tst_Dialog::toolTip()
+{
+    QFETCH(QString, message);
+    QFETCH(bool, tip);
+
+    QVERIFY(service()->checkValid(691, message));
+    QVERIFY(plugin()->ShowWindow(m_window, QRect()));
+    DialogParts parts(dialogOf(m_window));
+    QVERIFY(parts.complete());
+    QVERIFY(parts.dialog->isVisible());
+
+    const QString shown = parts.message->text();
+    const QString toolTip = parts.message->toolTip();
+    if (!tip) {
+        QVERIFY2(toolTip.isEmpty(), qPrintable(toolTip.left(200)));
+        return;
+    }
+    QVERIFY(!toolTip.isEmpty());
+    // Rich text, so the tip wraps; the message inside it is escaped text.
+    QVERIFY(Qt::mightBeRichText(toolTip));
+    QCOMPARE(toolTip, Qt::convertFromPlainText(shown, Qt::WhiteSpaceNormal));
+    QTextDocument document;
+    document.setHtml(toolTip);
+    QCOMPARE(document.toPlainText().simplified(), shown.simplified());
+}
+
+void tst_Dialog::rightToLeftHost()
+{
+    qApp->setLayoutDirection(Qt::RightToLeft);
+    QCOMPARE(m_window->layoutDirection(), Qt::RightToLeft);
+    DialogParts parts(show691());
+    QVERIFY(parts.complete());
+    QCOMPARE(parts.dialog->layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(parts.content->layoutDirection(), Qt::RightToLeft);
+    QVERIFY(parts.icon->geometry().left() > parts.message->geometry().right());
+    // Buttons swap too: Diagnose stays first in reading order.
+    QVERIFY(parts.diagnose->geometry().left() > parts.cancel->geometry().right());
+}
+
+void tst_Dialog::mainWindowDestroyed_data()
+{
+    QTest::addColumn<bool>("hideFirst");
+    QTest::newRow("dialog shown") << false;
+    QTest::newRow("dialog hidden") << true;
+}
+
+// The host may destroy its main window whenever it likes; the dialog goes
+// with it and the service must not touch what is left of it.
+void tst_Dialog::mainWindowDestroyed()
+{
+    QFETCH(bool, hideFirst);
+
+    AppFolder folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(folder.useRecorder());
+    folder.activate();
+
+    QPointer<ExtendDialog> dialog = show691();
+    QVERIFY(dialog);
+    QPointer<QLabel> message = DialogParts(dialog).message;
+    if (hideFirst) {
+        plugin()->Hide();
+        QVERIFY(dialog->isHidden());
+    }
+
+    m_window->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(m_window.isNull());
+    QVERIFY(dialog.isNull());
+    QVERIFY(message.isNull());
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+
+    TraceCapture trace;
+    QVERIFY(QMetaObject::invokeMethod(m_service, "slotCloseDialog"));
+    QCOMPARE(trace.normalized(), QStringList {traceEnter(QStringLiteral("slotCloseDialog"))});
+    plugin()->Hide();
+
+    // The tool still starts with the reported code.
+    QVERIFY(service()->runNetTriage());
+    QTRY_COMPARE_WITH_TIMEOUT(readAll(folder.recordFile()), QByteArray("691\n"), 10000);
+
+    m_window = newWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QVERIFY(plugin()->ShowWindow(m_window, QRect()));
+    DialogParts fresh(dialogOf(m_window));
+    QVERIFY(fresh.complete());
+    QVERIFY(fresh.dialog->isVisible());
+    QCOMPARE(
+        fresh.message->text(), catalogText(QStringLiteral("en"), QStringLiteral("IDS_ERROR_691")));
+    QCOMPARE(fresh.code->text(), QStringLiteral("Error code: 691"));
+    QCOMPARE(fresh.diagnose->text(), QStringLiteral("Diagnose"));
+}
+
+QTEST_MAIN(tst_Dialog)
+#include "tst_dialog.moc"
