@@ -1,0 +1,505 @@
+// Times the error dialog, as a host reaches it, against a QMessageBox that
+// shows the same over the same window.
+//
+//   bench_dialog [--iterations N] [--warmup N]      show and cycle, medians
+//   bench_dialog --cold ours|box                    first show in this process
+//   bench_dialog --callgrind show|cycle --subject ours|box --count N
+//       N passes of one subject only, for valgrind --tool=callgrind
+//       --collect-atstart=no: the program collects exactly what it times
+//
+// Figures go to stdout as "name=value" lines.
+
+#include "Change.h"
+#include "ErrorHandleUIDefines.h"
+#include "IErrorHandleUIService.h"
+#include "IUIPlugin.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPluginLoader>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define EH_HAVE_CALLGRIND 1
+#else
+#define EH_HAVE_CALLGRIND 0
+#endif
+
+namespace {
+
+constexpr int kErrorCode = 619;
+const char kErrorKey[] = "IDS_ERROR_619";
+const char kContext[] = "ErrorHandleUIPlugin";
+const char kCancelButton[] = "ErrorHandle_buttonCancel";
+constexpr qint64 kPaintTimeoutNs = 10LL * 1000 * 1000 * 1000;
+
+enum class Kind
+{
+    Show,
+    Cycle
+};
+enum class Subject
+{
+    Ours,
+    Box
+};
+
+// Callgrind collects between on() and off() only; both are no-ops unless the
+// program asked for it and runs under valgrind.
+class Collector
+{
+public:
+    void enable() { m_enabled = true; }
+    void on() { set(true); }
+    void off() { set(false); }
+
+private:
+    void set(bool collecting)
+    {
+        if (!m_enabled || collecting == m_collecting)
+            return;
+        m_collecting = collecting;
+#if EH_HAVE_CALLGRIND
+        CALLGRIND_TOGGLE_COLLECT;
+#endif
+    }
+    bool m_enabled = false;
+    bool m_collecting = false;
+};
+
+// A host without a log console: the service still formats its trace lines,
+// they just go nowhere.
+int g_messages = 0;
+void discardMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    ++g_messages;
+    if (type >= QtCriticalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+QString pluginFileName()
+{
+#if defined(Q_OS_WIN)
+    return QStringLiteral("ErrorHandleUIPlugin.dll");
+#elif defined(Q_OS_MACOS)
+    return QStringLiteral("libErrorHandleUIPlugin.dylib");
+#else
+    return QStringLiteral("libErrorHandleUIPlugin.so");
+#endif
+}
+
+// Catches the dialog while it is being created over the host window, then
+// notes the time of the first Paint event of the dialog itself.
+class FirstPaintProbe : public QObject
+{
+public:
+    FirstPaintProbe(QWidget* host, Collector* collector)
+        : QObject(host)
+        , m_host(host)
+        , m_collector(collector)
+    {
+        host->installEventFilter(this);
+    }
+
+    // With `stopAtPaint` the collector stops at the Paint event, as the clock does.
+    void arm(const QElapsedTimer* clock, bool stopAtPaint)
+    {
+        m_clock = clock;
+        m_stopAtPaint = stopAtPaint;
+        m_dialog = nullptr;
+        m_paintNs = -1;
+    }
+    bool painted() const { return m_paintNs >= 0; }
+    qint64 paintNs() const { return m_paintNs; }
+    QWidget* dialog() const { return qobject_cast<QWidget*>(m_dialog.data()); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_host && event->type() == QEvent::ChildAdded) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (!m_dialog && child->isWidgetType()) {
+                m_dialog = child;
+                child->installEventFilter(this);
+            }
+        } else if (watched == m_dialog && event->type() == QEvent::Paint && m_paintNs < 0
+            && m_clock) {
+            m_paintNs = m_clock->nsecsElapsed();
+            if (m_stopAtPaint)
+                m_collector->off();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_host;
+    Collector* m_collector;
+    const QElapsedTimer* m_clock = nullptr;
+    bool m_stopAtPaint = false;
+    QPointer<QObject> m_dialog;
+    qint64 m_paintNs = -1;
+};
+
+class Bench
+{
+public:
+    bool setUp(QString* error)
+    {
+        auto* layout = new QVBoxLayout(&m_host);
+        layout->addWidget(new QLabel(QStringLiteral("Office line"), &m_host));
+        layout->addWidget(new QPushButton(QStringLiteral("Connect"), &m_host));
+        m_host.setWindowTitle(QStringLiteral("Connections"));
+        m_host.resize(800, 600);
+        m_host.show();
+        if (!QTest::qWaitForWindowExposed(&m_host)) {
+            *error = QStringLiteral("the host window was never exposed");
+            return false;
+        }
+        m_probe = new FirstPaintProbe(&m_host, &m_collector);
+
+        const QString folder = QCoreApplication::applicationDirPath()
+            + QStringLiteral("/plugins/ErrorHandleUIPlugin/");
+        m_iconPath = folder + QStringLiteral("warning.png");
+        m_loader.setFileName(folder + pluginFileName());
+        m_ui = qobject_cast<IUIPlugin*>(m_loader.instance());
+        void* out = nullptr;
+        if (!m_ui || !m_ui->Init() || !m_ui->QueryInterface(SERVICE_ID_ERROR_HANDLE_UI, &out)) {
+            *error = QStringLiteral("cannot load %1: %2")
+                         .arg(m_loader.fileName(), m_loader.errorString());
+            return false;
+        }
+        m_service = qobject_cast<IErrorHandleUIService*>(static_cast<QObject*>(out));
+        if (!m_service) {
+            *error = QStringLiteral("the plugin hands out no service");
+            return false;
+        }
+        return true;
+    }
+
+    // Ours and the box must show the same texts, or the comparison says nothing.
+    bool sameTexts(QString* error)
+    {
+        showOurs();
+        QWidget* ours = m_probe->dialog();
+        const QString ourTitle = ours->windowTitle();
+        const QString ourDescription = ours->accessibleDescription();
+        auto* ourCancel = ours->findChild<QPushButton*>(QLatin1String(kCancelButton));
+        const QString ourCancelText = ourCancel ? ourCancel->text() : QString();
+        settle();
+
+        QPushButton* cancel = nullptr;
+        QMessageBox* box = buildBox(&cancel);
+        const bool same = box->windowTitle() == ourTitle && cancel->text() == ourCancelText
+            && box->text() + QLatin1Char('\n') + box->informativeText() == ourDescription;
+        box->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!same)
+            *error = QStringLiteral("the box does not show the dialog's texts: \"%1\" / \"%2\"")
+                         .arg(ourTitle, ourDescription);
+        return same;
+    }
+
+    qint64 pass(Kind kind, Subject subject)
+    {
+        if (kind == Kind::Show)
+            return subject == Subject::Ours ? showOurs() : showBox();
+        return subject == Subject::Ours ? cycleOurs() : cycleBox();
+    }
+
+    // Untimed: closes and deletes what a show pass left up, and lets the host
+    // window settle, so the next pass starts from the same state.
+    void settle()
+    {
+        if (QWidget* dialog = m_probe->dialog())
+            dialog->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (m_probe->dialog())
+            ++m_leaks;
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    int failures() const { return m_failures + m_leaks; }
+    Collector& collector() { return m_collector; }
+
+private:
+    qint64 showOurs()
+    {
+        m_service->checkValid(kErrorCode, QLatin1String(kErrorKey));
+        m_probe->arm(&m_clock, true);
+        m_collector.on();
+        m_clock.start();
+        m_ui->ShowWindow(&m_host, m_host.geometry());
+        return waitForPaint();
+    }
+
+    qint64 showBox()
+    {
+        m_probe->arm(&m_clock, true);
+        m_collector.on();
+        m_clock.start();
+        QMessageBox* box = buildBox(nullptr);
+        box->show();
+        return waitForPaint();
+    }
+
+    qint64 cycleOurs()
+    {
+        m_probe->arm(&m_clock, false);
+        m_collector.on();
+        m_clock.start();
+        m_service->checkValid(kErrorCode, QLatin1String(kErrorKey));
+        m_ui->ShowWindow(&m_host, m_host.geometry());
+        waitForPaint();
+        QPushButton* cancel = nullptr;
+        if (QWidget* dialog = m_probe->dialog())
+            cancel = dialog->findChild<QPushButton*>(QLatin1String(kCancelButton));
+        if (cancel)
+            cancel->click();
+        else
+            ++m_failures;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const qint64 ns = m_clock.nsecsElapsed();
+        m_collector.off();
+        if (m_probe->dialog())
+            ++m_leaks;
+        return ns;
+    }
+
+    qint64 cycleBox()
+    {
+        m_probe->arm(&m_clock, false);
+        m_collector.on();
+        m_clock.start();
+        QPushButton* cancel = nullptr;
+        QMessageBox* box = buildBox(&cancel);
+        box->show();
+        waitForPaint();
+        cancel->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const qint64 ns = m_clock.nsecsElapsed();
+        m_collector.off();
+        if (m_probe->dialog())
+            ++m_leaks;
+        return ns;
+    }
+
+    // What a QMessageBox-based dialog with the same content would do, texts
+    // from the same catalog included.
+    QMessageBox* buildBox(QPushButton** cancelOut)
+    {
+        const QString context = QLatin1String(kContext);
+        auto* box = new QMessageBox(&m_host);
+        box->setIconPixmap(
+            QPixmap(m_iconPath).scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        box->setWindowTitle(Change::tr(QStringLiteral("IDS_TITLE_NAME"), context));
+        box->setText(Change::tr(QLatin1String(kErrorKey), context));
+        box->setInformativeText(Change::tr(QStringLiteral("IDS_ERROR_CODE"), context)
+            + QLatin1Char(' ') + QString::number(kErrorCode));
+        QPushButton* diagnose = box->addButton(
+            Change::tr(QStringLiteral("IDS_BUTTON_DIAGNOSE"), context), QMessageBox::AcceptRole);
+        QPushButton* cancel = box->addButton(
+            Change::tr(QStringLiteral("IDS_BUTTON_CANCEL"), context), QMessageBox::RejectRole);
+        box->setDefaultButton(diagnose);
+        box->setWindowModality(Qt::WindowModal);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        if (cancelOut)
+            *cancelOut = cancel;
+        return box;
+    }
+
+    qint64 waitForPaint()
+    {
+        while (!m_probe->painted()) {
+            QCoreApplication::processEvents();
+            if (m_clock.nsecsElapsed() > kPaintTimeoutNs) {
+                m_collector.off();
+                ++m_failures;
+                return m_clock.nsecsElapsed();
+            }
+        }
+        return m_probe->paintNs();
+    }
+
+    QWidget m_host;
+    QPluginLoader m_loader;
+    IUIPlugin* m_ui = nullptr;
+    IErrorHandleUIService* m_service = nullptr;
+    FirstPaintProbe* m_probe = nullptr;
+    Collector m_collector;
+    QElapsedTimer m_clock;
+    QString m_iconPath;
+    int m_failures = 0;
+    int m_leaks = 0;
+};
+
+double medianMs(std::vector<qint64> ns)
+{
+    std::sort(ns.begin(), ns.end());
+    const size_t n = ns.size();
+    const double mid = n % 2 ? double(ns[n / 2]) : (double(ns[n / 2 - 1]) + double(ns[n / 2])) / 2;
+    return mid / 1e6;
+}
+
+double quantileMs(std::vector<qint64> ns, double q)
+{
+    std::sort(ns.begin(), ns.end());
+    return double(ns[size_t(q * double(ns.size() - 1))]) / 1e6;
+}
+
+void printFigure(const QByteArray& name, double value)
+{
+    std::printf("%s=%.4f\n", name.constData(), value);
+}
+
+int runTimed(Bench& bench, int iterations, int warmup)
+{
+    for (Kind kind : {Kind::Show, Kind::Cycle}) {
+        for (int i = 0; i < warmup; ++i) {
+            for (Subject subject : {Subject::Ours, Subject::Box}) {
+                bench.pass(kind, subject);
+                bench.settle();
+            }
+        }
+        std::vector<qint64> ours;
+        std::vector<qint64> box;
+        for (int i = 0; i < iterations; ++i) {
+            // Alternate who goes first so neither always runs on a warmer cache.
+            const bool oursFirst = i % 2 == 0;
+            for (int j = 0; j < 2; ++j) {
+                const bool isOurs = (j == 0) == oursFirst;
+                const qint64 ns = bench.pass(kind, isOurs ? Subject::Ours : Subject::Box);
+                (isOurs ? ours : box).push_back(ns);
+                bench.settle();
+            }
+        }
+        const char* prefix = kind == Kind::Show ? "show" : "cycle";
+        const double oursMs = medianMs(ours);
+        const double boxMs = medianMs(box);
+        const QByteArray p(prefix);
+        printFigure(p + ".ours.median_ms", oursMs);
+        printFigure(p + ".ours.p90_ms", quantileMs(ours, 0.9));
+        printFigure(p + ".box.median_ms", boxMs);
+        printFigure(p + ".box.p90_ms", quantileMs(box, 0.9));
+        printFigure(p + ".ratio", oursMs / boxMs);
+    }
+    std::printf("iterations=%d\n", iterations);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(discardMessage);
+    QApplication app(argc, argv);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Times the error dialog against a QMessageBox with the same content."));
+    parser.addHelpOption();
+    const QCommandLineOption iterations(QStringLiteral("iterations"),
+        QStringLiteral("Timed passes of each subject."), QStringLiteral("n"),
+        QStringLiteral("200"));
+    const QCommandLineOption warmup(QStringLiteral("warmup"),
+        QStringLiteral("Untimed passes of each subject first."), QStringLiteral("n"),
+        QStringLiteral("10"));
+    const QCommandLineOption cold(QStringLiteral("cold"),
+        QStringLiteral("Time only the first show of ours or box."), QStringLiteral("subject"));
+    const QCommandLineOption callgrind(QStringLiteral("callgrind"),
+        QStringLiteral("Run only passes of kind show or cycle."), QStringLiteral("kind"));
+    const QCommandLineOption subject(QStringLiteral("subject"),
+        QStringLiteral("ours or box, with --callgrind."), QStringLiteral("subject"),
+        QStringLiteral("ours"));
+    const QCommandLineOption count(QStringLiteral("count"),
+        QStringLiteral("Passes with --callgrind."), QStringLiteral("n"), QStringLiteral("20"));
+    parser.addOptions({iterations, warmup, cold, callgrind, subject, count});
+    parser.process(app);
+
+    auto subjectOf = [](const QString& name, Subject* out) {
+        if (name == QLatin1String("ours") || name == QLatin1String("box")) {
+            *out = name == QLatin1String("ours") ? Subject::Ours : Subject::Box;
+            return true;
+        }
+        std::fprintf(stderr, "unknown subject \"%s\": ours or box\n", qPrintable(name));
+        return false;
+    };
+
+    Bench bench;
+    QString error;
+    if (!bench.setUp(&error)) {
+        std::fprintf(stderr, "bench_dialog: %s\n", qPrintable(error));
+        return 1;
+    }
+
+    int rc = 0;
+    if (parser.isSet(cold)) {
+        Subject who;
+        if (!subjectOf(parser.value(cold), &who))
+            return 2;
+        const qint64 ns = bench.pass(Kind::Show, who);
+        printFigure("cold.show_ms", double(ns) / 1e6);
+        bench.settle();
+    } else if (parser.isSet(callgrind)) {
+        Subject who;
+        if (!subjectOf(parser.value(subject), &who))
+            return 2;
+        const QString kindName = parser.value(callgrind);
+        if (kindName != QLatin1String("show") && kindName != QLatin1String("cycle")) {
+            std::fprintf(stderr, "unknown kind \"%s\": show or cycle\n", qPrintable(kindName));
+            return 2;
+        }
+        const Kind kind = kindName == QLatin1String("show") ? Kind::Show : Kind::Cycle;
+        // Both subjects warm up, so every run starts from the same state.
+        for (int i = 0; i < 3; ++i) {
+            for (Subject s : {Subject::Ours, Subject::Box}) {
+                bench.pass(kind, s);
+                bench.settle();
+            }
+        }
+        if (!EH_HAVE_CALLGRIND) {
+            std::fprintf(stderr, "bench_dialog: built without valgrind/callgrind.h\n");
+            return 2;
+        }
+        const int n = parser.value(count).toInt();
+        bench.collector().enable();
+        for (int i = 0; i < n; ++i) {
+            bench.pass(kind, who);
+            bench.settle();
+        }
+        std::printf("count=%d\n", n);
+    } else {
+        if (!bench.sameTexts(&error)) {
+            std::fprintf(stderr, "bench_dialog: %s\n", qPrintable(error));
+            return 1;
+        }
+        bench.settle();
+        rc = runTimed(bench, qMax(1, parser.value(iterations).toInt()),
+            qMax(0, parser.value(warmup).toInt()));
+    }
+
+    if (bench.failures()) {
+        std::fprintf(stderr,
+            "bench_dialog: %d passes failed (no paint, no Cancel or not deleted)\n",
+            bench.failures());
+        return 1;
+    }
+    std::printf("trace_messages=%d\n", g_messages);
+    return rc;
+}

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Builds the benchmark programs (Release) and runs all of them in one go:
+# the error dialog against a QMessageBox with the same content (time and
+# instructions), the plugin load in fresh processes, and the Config.xml
+# lookup. Ends with a summary table, each figure against its goal.
+#
+#   scripts/bench.sh [BUILD_DIR]         (default: build-perf)
+#
+# EH_BENCH_ITERATIONS  timed show/cycle passes of each subject  (default 300)
+# EH_BENCH_COLD_RUNS   fresh processes for the first show       (default 11)
+# EH_BENCH_LOAD_RUNS   fresh processes per load mode            (default 60)
+# EH_BENCH_CG_COUNT    passes counted under callgrind           (default 20)
+# Raw outputs and callgrind files are kept in <build>/bench-results/.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-$root/build-perf}"
+iterations="${EH_BENCH_ITERATIONS:-300}"
+cold_runs="${EH_BENCH_COLD_RUNS:-11}"
+load_runs="${EH_BENCH_LOAD_RUNS:-60}"
+cg_count="${EH_BENCH_CG_COUNT:-20}"
+out="$build/bench-results"
+
+if [[ ! -f "$build/CMakeCache.txt" ]]; then
+    generator=()
+    command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
+    cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+build_type="$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")"
+if [[ "$build_type" != Release ]]; then
+    echo "warning: $build is a '$build_type' build; the figures are meant for Release" >&2
+fi
+cmake --build "$build" -j "$(nproc)" --target bench_dialog bench_load bench_lookup >/dev/null
+
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+# Qt warns on every start without one; the load runs start 60 processes.
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+    XDG_RUNTIME_DIR="$(mktemp -d)"
+    export XDG_RUNTIME_DIR
+    trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
+mkdir -p "$out"
+cd "$build"
+
+# name=value lines of every program, collected here.
+declare -A fig
+collect() {
+    local line
+    while IFS= read -r line; do
+        [[ "$line" == *=* ]] && fig["${line%%=*}"]="${line#*=}"
+    done < "$1"
+}
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+echo "== machine"
+cpu="$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
+qt="$(pkg-config --modversion Qt5Core 2>/dev/null || echo unknown)"
+echo "nproc $(nproc), CPU $cpu, Qt $qt, platform $QT_QPA_PLATFORM"
+
+echo "== show and cycle, $iterations passes each"
+./bench_dialog --iterations "$iterations" | tee "$out/dialog.txt"
+collect "$out/dialog.txt"
+
+echo "== first show in a fresh process, $cold_runs processes each"
+for subject in ours box; do
+    : > "$out/cold-$subject.txt"
+    for ((i = 0; i < cold_runs; ++i)); do
+        ./bench_dialog --cold "$subject" | sed -n 's/^cold.show_ms=//p' >> "$out/cold-$subject.txt"
+    done
+    fig["cold.$subject.median_ms"]="$(median < "$out/cold-$subject.txt")"
+    echo "cold.$subject.median_ms=${fig[cold.$subject.median_ms]}"
+done
+
+echo "== plugin load, $load_runs processes per mode"
+./bench_load --runs "$load_runs" | tee "$out/load.txt"
+collect "$out/load.txt"
+
+echo "== Config.xml lookup"
+./bench_lookup | tee "$out/lookup.txt"
+collect "$out/lookup.txt"
+
+have_valgrind=0
+if command -v valgrind >/dev/null 2>&1; then
+    have_valgrind=1
+    echo "== instructions under callgrind, $cg_count passes each"
+    for kind in show cycle; do
+        for subject in ours box; do
+            valgrind --tool=callgrind --collect-atstart=no \
+                --callgrind-out-file="$out/callgrind.$kind-$subject.out" \
+                ./bench_dialog --callgrind "$kind" --subject "$subject" --count "$cg_count" \
+                > /dev/null 2> "$out/callgrind.$kind-$subject.log"
+            total="$(sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$out/callgrind.$kind-$subject.log")"
+            fig["instr.$kind.$subject"]="$(awk -v t="$total" -v n="$cg_count" 'BEGIN { printf "%.0f", t / n }')"
+            echo "instr.$kind.$subject=${fig[instr.$kind.$subject]}"
+        done
+        fig["instr.$kind.ratio"]="$(awk -v a="${fig[instr.$kind.ours]}" -v b="${fig[instr.$kind.box]}" \
+            'BEGIN { printf "%.4f", a / b }')"
+    done
+    # The parse does not depend on how busy the machine is; its time does.
+    valgrind --tool=callgrind --collect-atstart=no \
+        --toggle-collect='ErrorHandleUIService::getNetTriagePath()' \
+        --callgrind-out-file="$out/callgrind.lookup-large.out" \
+        ./bench_lookup --count-large 3 > /dev/null 2> "$out/callgrind.lookup-large.log"
+    total="$(sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$out/callgrind.lookup-large.log")"
+    fig["instr.lookup.large"]="$(awk -v t="$total" 'BEGIN { printf "%.0f", t / 3 }')"
+    echo "instr.lookup.large=${fig[instr.lookup.large]}"
+else
+    echo "== valgrind not found: no instruction counts"
+fi
+
+# row <figure> <ours> <reference> <result> <goal text> <result> <op> <limit>
+rows=()
+failed=0
+row() {
+    local verdict
+    if awk -v v="$6" -v l="$8" -v op="$7" 'BEGIN { exit !((op == "<") ? v < l : v <= l) }'; then
+        verdict=met
+    else
+        verdict=MISSED
+        failed=1
+    fi
+    rows+=("$(printf '%-28s %14s %14s %11s  %-16s %s' "$1" "$2" "$3" "$4" "$5" "$verdict")")
+}
+f2() { awk -v v="$1" 'BEGIN { printf "%.3f", v }'; }
+signed() { awk -v v="$1" 'BEGIN { printf "%+.3f", v }'; }
+mi() { awk -v v="$1" 'BEGIN { printf "%.2fM", v / 1e6 }'; }
+
+row "show time (ms)" "$(f2 "${fig[show.ours.median_ms]}")" "$(f2 "${fig[show.box.median_ms]}")" \
+    "$(f2 "${fig[show.ratio]}")" "ratio <= 0.5" "${fig[show.ratio]}" "<=" 0.5
+row "cycle time (ms)" "$(f2 "${fig[cycle.ours.median_ms]}")" "$(f2 "${fig[cycle.box.median_ms]}")" \
+    "$(f2 "${fig[cycle.ratio]}")" "ratio <= 0.5" "${fig[cycle.ratio]}" "<=" 0.5
+if ((have_valgrind)); then
+    row "show instructions" "$(mi "${fig[instr.show.ours]}")" "$(mi "${fig[instr.show.box]}")" \
+        "$(f2 "${fig[instr.show.ratio]}")" "ratio <= 0.5" "${fig[instr.show.ratio]}" "<=" 0.5
+    row "cycle instructions" "$(mi "${fig[instr.cycle.ours]}")" "$(mi "${fig[instr.cycle.box]}")" \
+        "$(f2 "${fig[instr.cycle.ratio]}")" "ratio <= 0.5" "${fig[instr.cycle.ratio]}" "<=" 0.5
+fi
+row "load time (ms, process)" "$(f2 "${fig[load.load.median_ms]}")" \
+    "$(f2 "${fig[load.none.median_ms]}")" "$(signed "${fig[load.diff_ms]}")" "diff < 2 ms" \
+    "${fig[load.diff_ms]}" "<" 2
+row "load peak RSS (MiB)" "$(f2 "$(awk -v k="${fig[load.load.rss_kib]}" 'BEGIN { print k / 1024 }')")" \
+    "$(f2 "$(awk -v k="${fig[load.none.rss_kib]}" 'BEGIN { print k / 1024 }')")" \
+    "$(signed "${fig[load.rss_diff_mib]}")" "diff < 1 MiB" "${fig[load.rss_diff_mib]}" "<" 1
+row "lookup 1 MiB file (ms)" "$(f2 "${fig[lookup.large.median_ms]}")" "-" \
+    "$(f2 "${fig[lookup.large.median_ms]}")" "< 20 ms" "${fig[lookup.large.median_ms]}" "<" 20
+
+echo
+echo "== summary (medians; reference: QMessageBox, or the program loading nothing)"
+printf '%-28s %14s %14s %11s  %-16s %s\n' figure ours reference result goal verdict
+printf '%s\n' "${rows[@]}"
+printf '%-28s %14s %14s %11s  %-16s %s\n' "lookup typical file (ms)" \
+    "$(f2 "${fig[lookup.typical.median_ms]}")" - - "(no goal)" ""
+printf '%-28s %14s %14s %11s  %-16s %s\n' "first show, fresh process" \
+    "$(f2 "${fig[cold.ours.median_ms]}")" "$(f2 "${fig[cold.box.median_ms]}")" \
+    "$(f2 "$(awk -v a="${fig[cold.ours.median_ms]}" -v b="${fig[cold.box.median_ms]}" 'BEGIN { print a / b }')")" \
+    "(no goal)" ""
+printf '%-28s %14s\n' "lookup 1 MiB, fastest (ms)" "$(f2 "${fig[lookup.large.min_ms]}")"
+if ((have_valgrind)); then
+    printf '%-28s %14s\n' "lookup 1 MiB instructions" "$(mi "${fig[instr.lookup.large]}")"
+fi
+printf '%-28s %14s\n' "load CPU time diff (ms)" "$(signed "${fig[load.cpu_diff_ms]}")"
+printf '%-28s %14s\n' "in-process load (ms)" "$(f2 "${fig[load.inproc.median_ms]}")"
+echo "raw outputs: $out"
+exit "$failed"
