@@ -27,7 +27,9 @@ cmake -S "$root" -B "$build" "${generator[@]}" \
     -DEH_BUILD_TESTS=ON -DEH_BUILD_BENCH=ON
 cmake --build "$build" --parallel
 
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1"
+# Full stacks for every allocation: the suppressions name Qt frames that the
+# fast unwinder cannot reach (Qt is built without frame pointers).
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0"
 export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 

@@ -423,9 +423,13 @@ void TstService::addConfigRows(bool contentOnly)
         QStringLiteral("/opt/tool"));
     file("text kept as written", head + "<Config><NetTriagePath>  /x  </NetTriagePath></Config>",
         QStringLiteral("  /x  "));
+    // A broken element gives no path rather than the part before the fault.
     file("child element inside",
-        head + "<Config><NetTriagePath>/opt/<b>bold</b>tool</NetTriagePath></Config>",
-        QStringLiteral("/opt/"));
+        head + "<Config><NetTriagePath>/opt/<b>bold</b>tool</NetTriagePath></Config>", QString());
+    file("undefined entity inside",
+        head + "<Config><NetTriagePath>/opt/diag&x;.exe</NetTriagePath></Config>", QString());
+    file("mismatched end tag", head + "<Config><NetTriagePath>/opt/tool</NetTriagePat></Config>",
+        QString());
     file("comment inside",
         head + "<Config><NetTriagePath>/opt/<!-- note -->tool</NetTriagePath></Config>",
         QStringLiteral("/opt/tool"));

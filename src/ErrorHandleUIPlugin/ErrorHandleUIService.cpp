@@ -21,7 +21,6 @@
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
 
-
 namespace Trace = ErrorHandleTrace;
 
 namespace {
@@ -98,7 +97,13 @@ ErrorHandleUIService::ErrorHandleUIService()
     connect(m_pCloseTimer, SIGNAL(timeout()), this, SLOT(slotCloseDialog()));
 }
 
-ErrorHandleUIService::~ErrorHandleUIService() = default;
+ErrorHandleUIService::~ErrorHandleUIService()
+{
+    // The host's window owns the dialog, and a shown one stays for the user to
+    // close. A hidden one could never be shown or closed again by anyone.
+    if (m_pMainDialog && m_pMainDialog->isHidden())
+        m_pMainDialog->deleteLater();
+}
 
 bool ErrorHandleUIService::init()
 {
@@ -139,7 +144,7 @@ bool ErrorHandleUIService::runNetTriage()
     if (m_pMainDialog)
         m_pMainDialog->hide();
 
-    const QStringList arguments{QString::number(m_nErrorCode)};
+    const QStringList arguments {QString::number(m_nErrorCode)};
 #ifdef Q_OS_WIN
     // Qt puts the program into the command line as given: the quotes keep a
     // path with blanks whole.
@@ -197,6 +202,10 @@ QString ErrorHandleUIService::readNetTriagePath(QIODevice* device)
         if (token == QXmlStreamReader::StartElement
             && reader.name() == QLatin1String("NetTriagePath")) {
             result = reader.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+            // What was read before the element went wrong is only part of a
+            // path, and may name another file: start nothing rather than that.
+            if (reader.hasError())
+                result.clear();
             break;
         }
     }

@@ -1,0 +1,603 @@
+// What a host, its user or its installation can do to the plugin that must
+// not take the host down: the service released under its dialog, the main
+// window destroyed under it, calls in bursts, odd tools and broken Config.xml
+// files. The plugin is loaded with QPluginLoader and reached through the host
+// interfaces; every case ends with the host alive and nothing started that
+// Config.xml did not name.
+#include "PluginFixture.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <QXmlStreamWriter>
+#include <QtTest>
+
+#include <climits>
+
+namespace {
+
+const char kDataFolder[] = "/plugins/ErrorHandleUIPlugin";
+const char kDiagnoseButton[] = "ErrorHandle_buttonDiagnose";
+const char kCancelButton[] = "ErrorHandle_buttonCancel";
+
+// Long enough for a started recorder to have written its file.
+constexpr int kNothingStartedMs = 500;
+
+void processEvents()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QList<QDialog*> dialogsUnder(const QWidget& window)
+{
+    return window.findChildren<QDialog*>();
+}
+
+// The dialog made last over `window`: children are kept in creation order.
+QDialog* newestDialog(const QWidget& window)
+{
+    const QList<QDialog*> direct
+        = window.findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly);
+    return direct.isEmpty() ? nullptr : direct.last();
+}
+
+QDialog* shownDialog(const QWidget& window)
+{
+    for (QDialog* dialog : dialogsUnder(window)) {
+        if (dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// A temporary application folder for the plugin; Config.xml is what the test
+// writes, the argument recorder stands in for the diagnostic tool.
+class AppFolder
+{
+public:
+    AppFolder()
+        : m_ok(m_dir.isValid() && QDir().mkpath(dataDir()))
+    { }
+
+    bool isValid() const { return m_ok; }
+    QString path() const { return m_dir.path(); }
+    QString dataDir() const { return m_dir.path() + QLatin1String(kDataFolder); }
+    QString configFile() const { return dataDir() + QStringLiteral("/Config.xml"); }
+    QString recordFile() const { return m_dir.filePath(QStringLiteral("args.txt")); }
+
+    bool writeConfig(const QString& tool) const
+    {
+        QFile file(configFile());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        QXmlStreamWriter xml(&file);
+        xml.writeStartDocument();
+        xml.writeStartElement(QStringLiteral("Config"));
+        xml.writeTextElement(QStringLiteral("NetTriagePath"), tool);
+        xml.writeEndElement();
+        xml.writeEndDocument();
+        return !xml.hasError() && file.error() == QFile::NoError;
+    }
+
+    // A copy of the recorder at `relativePath` below this folder.
+    QString copyRecorder(const QString& relativePath) const
+    {
+        const QString target = m_dir.filePath(relativePath);
+        if (!QDir().mkpath(QFileInfo(target).path()))
+            return QString();
+        if (!QFile::copy(QStringLiteral(EH_RECORDARGS_PATH), target))
+            return QString();
+        return target;
+    }
+
+    void activate() const
+    {
+        qputenv("CORE_PLUGIN_LIBRARY_PATH", QFile::encodeName(path()));
+        qputenv("RECORD_ARGS_FILE", QFile::encodeName(recordFile()));
+    }
+
+    bool recorded() const { return QFileInfo::exists(recordFile()); }
+    QByteArray recordedArgs() const { return readAll(recordFile()); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_ok = false;
+};
+
+} // namespace
+
+class tst_Faults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void releaseUnderShownDialog_data();
+    void releaseUnderShownDialog();
+    void releaseUnderHiddenDialog_data();
+    void releaseUnderHiddenDialog();
+    void mainWindowDestroyedUnderDialog_data();
+    void mainWindowDestroyedUnderDialog();
+    void showWindowBurst_data();
+    void showWindowBurst();
+    void oddTools_data();
+    void oddTools();
+    void brokenConfig_data();
+    void brokenConfig();
+    void extremeErrorCodes_data();
+    void extremeErrorCodes();
+
+private:
+    IErrorHandleUIService* service() const { return m_fixture.service(); }
+    IUIPlugin* plugin() const { return m_fixture.plugin(); }
+    QTimer* closeTimer() const
+    {
+        QObject* object = m_fixture.serviceObject();
+        return object ? object->findChild<QTimer*>() : nullptr;
+    }
+    // Waits long enough for a wrongly started tool to show itself.
+    static void settle() { QTest::qWait(kNothingStartedMs); }
+
+    PluginFixture m_fixture;
+    QByteArray m_savedAppDir;
+    QString m_savedCurrentDir;
+    QByteArray m_savedPath;
+};
+
+void tst_Faults::initTestCase()
+{
+    QVERIFY2(m_fixture.instance(), qPrintable(m_fixture.loader().errorString()));
+    QVERIFY(plugin());
+    // The traces are tested elsewhere; here they would only slow the bursts.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    m_savedAppDir = qgetenv("CORE_PLUGIN_LIBRARY_PATH");
+    m_savedCurrentDir = QDir::currentPath();
+    m_savedPath = qgetenv("PATH");
+}
+
+void tst_Faults::init()
+{
+    // A fresh service for every case: it keeps the tool path once read.
+    plugin()->Release();
+    QVERIFY(service());
+}
+
+void tst_Faults::cleanup()
+{
+    plugin()->Release();
+    processEvents();
+    qputenv("CORE_PLUGIN_LIBRARY_PATH", m_savedAppDir);
+    qunsetenv("RECORD_ARGS_FILE");
+    qputenv("PATH", m_savedPath);
+    QDir::setCurrent(m_savedCurrentDir);
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+// The host releases the service while its dialog is up; the dialog belongs to
+// the host's window and stays. Its buttons must still be safe to press: the
+// connections to the deleted service are gone, so Diagnose does nothing and
+// Cancel or closing the window closes it.
+void tst_Faults::releaseUnderShownDialog_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<bool>("staysOpen");
+
+    QTest::newRow("Diagnose") << QString::fromLatin1(kDiagnoseButton) << true;
+    QTest::newRow("Cancel") << QString::fromLatin1(kCancelButton) << false;
+    QTest::newRow("window closed") << QString() << false;
+}
+
+void tst_Faults::releaseUnderShownDialog()
+{
+    QFETCH(QString, press);
+    QFETCH(bool, staysOpen);
+
+    AppFolder app;
+    QVERIFY(app.isValid());
+    QVERIFY(app.writeConfig(QStringLiteral(EH_RECORDARGS_PATH)));
+    app.activate();
+
+    QWidget mainWindow;
+    mainWindow.show();
+    QVERIFY(service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
+    QVERIFY(plugin()->ShowWindow(&mainWindow, QRect()));
+    QPointer<QDialog> dialog = shownDialog(mainWindow);
+    QVERIFY(dialog);
+
+    plugin()->Release();
+    processEvents();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+
+    if (press.isEmpty()) {
+        dialog->close();
+    } else {
+        auto* button = dialog->findChild<QPushButton*>(press);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    processEvents();
+    settle();
+
+    QCOMPARE(!dialog.isNull() && dialog->isVisible(), staysOpen);
+    QVERIFY2(!app.recorded(), "an orphaned dialog started the tool");
+
+    // The host can still use the plugin, and the orphan does not get in the way.
+    QVERIFY(service());
+    QVERIFY(service()->checkValid(692, QStringLiteral("IDS_ERROR_692")));
+    QVERIFY(plugin()->ShowWindow(&mainWindow, QRect()));
+    QDialog* fresh = newestDialog(mainWindow);
+    QVERIFY(fresh);
+    QVERIFY(fresh->isVisible());
+    auto* diagnose = fresh->findChild<QPushButton*>(QString::fromLatin1(kDiagnoseButton));
+    QVERIFY(diagnose);
+    if (dialog) {
+        QVERIFY(fresh != dialog);
+        // The user may still dismiss the orphan.
+        auto* cancel = dialog->findChild<QPushButton*>(QString::fromLatin1(kCancelButton));
+        QVERIFY(cancel);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        processEvents();
+        QVERIFY(dialog.isNull());
+    }
+    QTest::mouseClick(diagnose, Qt::LeftButton);
+    QTRY_VERIFY(app.recorded());
+    QCOMPARE(app.recordedArgs(), QByteArray("692\n"));
+}
+
+// A dialog that is hidden (Diagnose started the tool, or the host called
+// Hide()) when the service is released can never be shown or closed again:
+// nobody holds it any more. It must not stay under the main window.
+void tst_Faults::releaseUnderHiddenDialog_data()
+{
+    QTest::addColumn<bool>("byDiagnose");
+
+    QTest::newRow("hidden by Diagnose") << true;
+    QTest::newRow("hidden by Hide()") << false;
+}
+
+void tst_Faults::releaseUnderHiddenDialog()
+{
+    QFETCH(bool, byDiagnose);
+
+    AppFolder app;
+    QVERIFY(app.isValid());
+    QVERIFY(app.writeConfig(QStringLiteral(EH_RECORDARGS_PATH)));
+    app.activate();
+
+    QWidget mainWindow;
+    mainWindow.show();
+    QVERIFY(service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
+    QVERIFY(plugin()->ShowWindow(&mainWindow, QRect()));
+    QPointer<QDialog> dialog = shownDialog(mainWindow);
+    QVERIFY(dialog);
+
+    if (byDiagnose) {
+        auto* button = dialog->findChild<QPushButton*>(QString::fromLatin1(kDiagnoseButton));
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(app.recorded());
+        QCOMPARE(app.recordedArgs(), QByteArray("691\n"));
+    } else {
+        plugin()->Hide();
+    }
+    processEvents();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isHidden());
+
+    plugin()->Release();
+    processEvents();
+    QVERIFY2(dialog.isNull(), "a hidden dialog outlived the service under the main window");
+    QCOMPARE(dialogsUnder(mainWindow).size(), 0);
+}
+
+// The host destroys its main window, and with it the dialog, while the close
+// timer runs. The next tick, whether it comes from the timer or is invoked
+// directly, must find nothing to do and stop the timer.
+void tst_Faults::mainWindowDestroyedUnderDialog_data()
+{
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<bool>("waitForTimer");
+
+    QTest::newRow("shown, timer ticks") << false << true;
+    QTest::newRow("shown, tick invoked") << false << false;
+    QTest::newRow("hidden, timer ticks") << true << true;
+    QTest::newRow("hidden, tick invoked") << true << false;
+}
+
+void tst_Faults::mainWindowDestroyedUnderDialog()
+{
+    QFETCH(bool, hidden);
+    QFETCH(bool, waitForTimer);
+
+    QTimer* timer = closeTimer();
+    QVERIFY(timer);
+
+    QPointer<QWidget> mainWindow = new QWidget;
+    mainWindow->show();
+    QVERIFY(service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
+    QVERIFY(plugin()->ShowWindow(mainWindow, QRect()));
+    QPointer<QDialog> dialog = shownDialog(*mainWindow);
+    QVERIFY(dialog);
+    if (hidden) {
+        plugin()->Hide();
+        QVERIFY(dialog->isHidden());
+    }
+    QVERIFY(timer->isActive());
+
+    mainWindow->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(mainWindow.isNull());
+    QVERIFY(dialog.isNull());
+
+    if (waitForTimer) {
+        QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 2000);
+    } else {
+        QVERIFY(QMetaObject::invokeMethod(m_fixture.serviceObject(), "slotCloseDialog"));
+        QVERIFY(!timer->isActive());
+    }
+    QVERIFY(QMetaObject::invokeMethod(m_fixture.serviceObject(), "slotCloseDialog"));
+    QVERIFY(!timer->isActive());
+    QTest::qWait(600);
+
+    // The service goes on working over a new window.
+    QWidget another;
+    another.show();
+    QVERIFY(plugin()->ShowWindow(&another, QRect()));
+    QVERIFY(shownDialog(another));
+}
+
+// ShowWindow called in a burst without events in between, then once more
+// with events: one dialog is left, shown; every earlier one is deleted.
+void tst_Faults::showWindowBurst_data()
+{
+    QTest::addColumn<int>("burst");
+
+    QTest::newRow("2") << 2;
+    QTest::newRow("1000") << 1000;
+}
+
+void tst_Faults::showWindowBurst()
+{
+    QFETCH(int, burst);
+
+    QWidget mainWindow;
+    mainWindow.show();
+    QVERIFY(service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
+
+    QList<QPointer<QDialog>> made;
+    made.reserve(burst + 1);
+    for (int i = 0; i < burst; ++i) {
+        QVERIFY(plugin()->ShowWindow(&mainWindow, QRect()));
+        made << newestDialog(mainWindow);
+    }
+    QCOMPARE(made.size(), burst);
+    QVERIFY(made.last()->isVisible());
+
+    processEvents();
+    QVERIFY(plugin()->ShowWindow(&mainWindow, QRect()));
+    made << newestDialog(mainWindow);
+    processEvents();
+
+    const QList<QDialog*> left = dialogsUnder(mainWindow);
+    QCOMPARE(left.size(), 1);
+    QVERIFY(left.first() == made.last());
+    QVERIFY(left.first()->isVisible());
+    int alive = 0;
+    for (const QPointer<QDialog>& dialog : qAsConst(made))
+        alive += dialog.isNull() ? 0 : 1;
+    QCOMPARE(alive, 1);
+}
+
+// Config.xml names something that is not a plain absolute path to a program.
+// Only an absolute path to a file is started; the file name may hold any
+// character the file system allows.
+void tst_Faults::oddTools_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("started");
+
+    QTest::newRow("a folder") << QStringLiteral("folder") << false;
+    QTest::newRow("no execute bit") << QStringLiteral("noexec") << false;
+    QTest::newRow("relative path") << QStringLiteral("relative") << false;
+    QTest::newRow("bare file name") << QStringLiteral("bare") << false;
+    QTest::newRow("missing file") << QStringLiteral("missing") << false;
+    QTest::newRow("empty element") << QStringLiteral("empty") << false;
+    QTest::newRow("blanks") << QStringLiteral("Net Triage Tools/diag tool") << true;
+#ifndef Q_OS_WIN
+    // Not a legal file name character on Windows.
+    QTest::newRow("quotes") << QStringLiteral("say \"why\"/diag\"tool\"") << true;
+#endif
+    QTest::newRow("non-ASCII letters") << QStringLiteral(
+        "Diagnose-\u00e4\u00f6\u00fc\u00df/\u0394\u03b9\u03ac\u03b3\u03bd\u03c9"
+        "\u03c3\u03b7-\u8bca\u65ad") << true;
+}
+
+void tst_Faults::oddTools()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, started);
+
+    AppFolder app;
+    QVERIFY(app.isValid());
+    app.activate();
+
+    // Back before the folder goes: Windows cannot remove a current folder.
+    const auto restoreCurrent = qScopeGuard([this] { QDir::setCurrent(m_savedCurrentDir); });
+    QString tool;
+    if (kind == QLatin1String("folder")) {
+        tool = app.path() + QStringLiteral("/tools");
+        QVERIFY(QDir().mkpath(tool));
+    } else if (kind == QLatin1String("noexec")) {
+        tool = app.copyRecorder(QStringLiteral("tools/recordargs"));
+        QVERIFY(!tool.isEmpty());
+        QVERIFY(QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner));
+    } else if (kind == QLatin1String("relative") || kind == QLatin1String("bare")) {
+        // A recorder that a relative name would find in the working folder
+        // or along PATH: starting it would show.
+        const QString copy = app.copyRecorder(QStringLiteral("tools/recordargs"));
+        QVERIFY(!copy.isEmpty());
+        QVERIFY(QDir::setCurrent(app.path()));
+        qputenv("PATH",
+            QFile::encodeName(app.path() + QStringLiteral("/tools"))
+                + QFile::encodeName(QString(QDir::listSeparator())) + m_savedPath);
+        tool = kind == QLatin1String("bare") ? QStringLiteral("recordargs")
+                                             : QStringLiteral("tools/recordargs");
+    } else if (kind == QLatin1String("missing")) {
+        tool = app.path() + QStringLiteral("/tools/absent");
+    } else if (kind == QLatin1String("empty")) {
+        tool = QString();
+    } else {
+        tool = app.copyRecorder(kind);
+        QVERIFY2(!tool.isEmpty(), qPrintable(kind));
+        QVERIFY(QFileInfo(tool).isExecutable());
+    }
+    QVERIFY(app.writeConfig(QDir::toNativeSeparators(tool)));
+
+    QVERIFY(service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
+    QCOMPARE(service()->runNetTriage(), started);
+    if (started) {
+        QTRY_VERIFY(app.recorded());
+        QCOMPARE(app.recordedArgs(), QByteArray("691\n"));
+    } else {
+        settle();
+        QVERIFY2(!app.recorded(), "a tool was started");
+    }
+}
+
+// Config.xml itself is broken or names the tool in a way that is not plain
+// text: no path, nothing started. A document that breaks off or goes wrong
+// inside the element must not yield the part read so far: that names another
+// file than the one meant ("C:\\Program" for "C:\\Program Files\\..."). A
+// large file with the element at its very end is still read.
+void tst_Faults::brokenConfig_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("started");
+
+    // @TOOL@ stands for the recorder's path.
+    const QByteArray head = "<?xml version=\"1.0\"?>\n<Config><NetTriagePath>";
+    QTest::newRow("a folder") << QStringLiteral("folder") << QByteArray() << false;
+    QTest::newRow("missing") << QStringLiteral("missing") << QByteArray() << false;
+    QTest::newRow("empty file") << QStringLiteral("file") << QByteArray() << false;
+    QTest::newRow("well-formed") << QStringLiteral("file")
+                                 << head + "@TOOL@</NetTriagePath></Config>" << true;
+    QTest::newRow("garbage after the element")
+        << QStringLiteral("file") << head + "@TOOL@</NetTriagePath><<<&&" << true;
+    QTest::newRow("cut off in the path") << QStringLiteral("file") << head + "@TOOL@-v2" << false;
+    QTest::newRow("cut off in the end tag")
+        << QStringLiteral("file") << head + "@TOOL@</NetTriagePa" << false;
+    QTest::newRow("mismatched end tag")
+        << QStringLiteral("file") << head + "@TOOL@</NetTriagePathX></Config>" << false;
+    QTest::newRow("child element in the path")
+        << QStringLiteral("file") << head + "@TOOL@<b/>-v2</NetTriagePath></Config>" << false;
+    QTest::newRow("undeclared entity in the path")
+        << QStringLiteral("file") << head + "@TOOL@&v2;</NetTriagePath></Config>" << false;
+    QTest::newRow("path from an internal entity")
+        << QStringLiteral("file")
+        << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE Config [<!ENTITY t \"@TOOL@\">]>\n"
+                      "<Config><NetTriagePath>&t;</NetTriagePath></Config>")
+        << false;
+    QTest::newRow("path from an external entity")
+        << QStringLiteral("file")
+        << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE Config [<!ENTITY t SYSTEM "
+                      "\"file://@TOOL@\">]>\n<Config><NetTriagePath>&t;</NetTriagePath></Config>")
+        << false;
+    QTest::newRow("50 MB, element at the end") << QStringLiteral("large") << QByteArray() << true;
+}
+
+void tst_Faults::brokenConfig()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, started);
+
+    AppFolder app;
+    QVERIFY(app.isValid());
+    app.activate();
+
+    const QByteArray recorder = QStringLiteral(EH_RECORDARGS_PATH).toHtmlEscaped().toUtf8();
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(app.configFile()));
+    } else if (kind == QLatin1String("file")) {
+        QFile file(app.configFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray bytes = QByteArray(content).replace("@TOOL@", recorder);
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    } else if (kind == QLatin1String("large")) {
+        QFile file(app.configFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config>\n") > 0);
+        const QByteArray filler = "  <Padding>" + QByteArray(1000, 'x') + "</Padding>\n";
+        const qint64 target = 50 * 1024 * 1024;
+        for (qint64 written = 0; written < target; written += filler.size())
+            QVERIFY(file.write(filler) == filler.size());
+        QVERIFY(file.write("  <NetTriagePath>" + recorder + "</NetTriagePath>\n</Config>\n") > 0);
+        file.close();
+        QVERIFY(QFileInfo(app.configFile()).size() > target);
+    }
+
+    QVERIFY(service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
+    const bool result = service()->runNetTriage();
+    if (started) {
+        QVERIFY(result);
+        QTRY_VERIFY(app.recorded());
+        QCOMPARE(app.recordedArgs(), QByteArray("691\n"));
+    } else {
+        settle();
+        QVERIFY2(!app.recorded(), "a tool was started");
+        QVERIFY(!result);
+    }
+}
+
+// The error code reaches the tool as its one argument, in decimal, at the
+// ends of its range too.
+void tst_Faults::extremeErrorCodes_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("argument");
+
+    QTest::newRow("INT_MIN") << INT_MIN << QByteArray("-2147483648");
+    QTest::newRow("INT_MAX") << INT_MAX << QByteArray("2147483647");
+    QTest::newRow("-1") << -1 << QByteArray("-1");
+    QTest::newRow("1") << 1 << QByteArray("1");
+}
+
+void tst_Faults::extremeErrorCodes()
+{
+    QFETCH(int, code);
+    QFETCH(QByteArray, argument);
+
+    AppFolder app;
+    QVERIFY(app.isValid());
+    QVERIFY(app.writeConfig(QStringLiteral(EH_RECORDARGS_PATH)));
+    app.activate();
+
+    QVERIFY(service()->checkValid(code, QStringLiteral("IDS_ERROR_%1").arg(code)));
+    QVERIFY(service()->runNetTriage());
+    QTRY_VERIFY(app.recorded());
+    QCOMPARE(app.recordedArgs(), argument + '\n');
+}
+
+QTEST_MAIN(tst_Faults)
+#include "tst_faults.moc"
