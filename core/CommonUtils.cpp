@@ -49,9 +49,9 @@ void CommonUtils::MoveCentre(QDialog* dialog)
 
     if (available.isValid()) {
         topLeft.setX(qBound(available.left(), topLeft.x(),
-                            qMax(available.left(), available.right() - frame.width() + 1)));
+            qMax(available.left(), available.right() - frame.width() + 1)));
         topLeft.setY(qBound(available.top(), topLeft.y(),
-                            qMax(available.top(), available.bottom() - frame.height() + 1)));
+            qMax(available.top(), available.bottom() - frame.height() + 1)));
     }
     dialog->move(topLeft);
 }

@@ -31,10 +31,10 @@ ExtendDialog::ExtendDialog(QWidget* parent, Qt::WindowFlags flags, enWidgetType 
     m_pTitleLabel->setFixedHeight(kTitleStripHeight);
     m_pTitleLabel->setIndent(9);
     m_pTitleLabel->setAutoFillBackground(true);
-    m_pTitleLabel->setBackgroundRole(type == WIDGET_TYPE_MESSAGE ? QPalette::Highlight
-                                                                  : QPalette::Mid);
-    m_pTitleLabel->setForegroundRole(type == WIDGET_TYPE_MESSAGE ? QPalette::HighlightedText
-                                                                  : QPalette::WindowText);
+    m_pTitleLabel->setBackgroundRole(
+        type == WIDGET_TYPE_MESSAGE ? QPalette::Highlight : QPalette::Mid);
+    m_pTitleLabel->setForegroundRole(
+        type == WIDGET_TYPE_MESSAGE ? QPalette::HighlightedText : QPalette::WindowText);
     QFont font = m_pTitleLabel->font();
     font.setBold(true);
     m_pTitleLabel->setFont(font);

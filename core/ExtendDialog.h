@@ -8,7 +8,8 @@ class QLabel;
 class QVBoxLayout;
 
 // What a framed dialog is for; decides nothing but its frame's accent.
-enum enWidgetType {
+enum enWidgetType
+{
     WIDGET_TYPE_NORMAL = 0,
     WIDGET_TYPE_MESSAGE = 1,
 };

@@ -3,6 +3,7 @@
 // gives up after three attempts that leave it open.
 #include "Change.h"
 #include "ExtendDialog.h"
+#include "HostWindows.h"
 #include "PluginFixture.h"
 #include "TraceCapture.h"
 
@@ -98,7 +99,7 @@ private slots:
     void triesSurviveRelease();
 
 private:
-    QMainWindow* newWindow();
+    QMainWindow* newWindow() { return m_windows.create(nullptr); }
     // Main window -> panel -> frame -> the dial-up dialog, shown.
     DialupDialog* addDialup(QWidget* window, bool refuse);
     bool showError(QWidget* window);
@@ -117,7 +118,7 @@ private:
     PluginFixture m_fixture;
     QPointer<QObject> m_service;
     QPointer<QMainWindow> m_window;
-    QList<QPointer<QWidget>> m_windows;
+    HostWindows m_windows;
 };
 
 void tst_Closer::initTestCase()
@@ -144,23 +145,9 @@ void tst_Closer::init()
 void tst_Closer::cleanup()
 {
     m_fixture.plugin()->Release();
-    for (const QPointer<QWidget>& window : qAsConst(m_windows)) {
-        if (window)
-            window->deleteLater();
-    }
     m_windows.clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
-}
-
-QMainWindow* tst_Closer::newWindow()
-{
-    auto* window = new QMainWindow;
-    window->setCentralWidget(new QWidget(window));
-    window->resize(800, 600);
-    window->show();
-    m_windows.append(window);
-    return window;
 }
 
 DialupDialog* tst_Closer::addDialup(QWidget* window, bool refuse)

@@ -1,7 +1,9 @@
 // The error dialog as the host gets it: the plugin loaded with QPluginLoader,
 // the dialog reached through the host's main window.
+#include "AppFolder.h"
 #include "Change.h"
 #include "ExtendDialog.h"
+#include "HostWindows.h"
 #include "PluginFixture.h"
 #include "TraceCapture.h"
 
@@ -32,7 +34,6 @@
 namespace {
 
 const char kContext[] = "ErrorHandleUIPlugin";
-const char kDataFolder[] = "/plugins/ErrorHandleUIPlugin";
 const char kExpectDprVar[] = "EH_EXPECT_DPR";
 
 // A text from a catalog source, so expectations follow the catalogs.
@@ -99,66 +100,6 @@ QString longMessage(int bytes)
     while (text.size() < bytes)
         text += QStringLiteral("word%1 ").arg(word++);
     return text.trimmed();
-}
-
-// An application folder of our own: the plugin's data files copied from the
-// build, so that one of them can be replaced.
-class AppFolder
-{
-public:
-    AppFolder()
-    {
-        const QString from = QStringLiteral(EH_APP_DIR) + QLatin1String(kDataFolder);
-        m_ok = m_dir.isValid() && QDir().mkpath(dataFile(QStringLiteral("translations")));
-        for (const QString& name : {QStringLiteral("warning.png"), QStringLiteral("Config.xml")})
-            m_ok = m_ok && QFile::copy(from + QLatin1Char('/') + name, dataFile(name));
-        const QDir catalogs(from + QStringLiteral("/translations"));
-        for (const QString& name : catalogs.entryList({QStringLiteral("*.qm")}, QDir::Files))
-            m_ok = m_ok
-                && QFile::copy(
-                    catalogs.filePath(name), dataFile(QStringLiteral("translations/") + name));
-    }
-
-    bool isValid() const { return m_ok; }
-    QString path() const { return m_dir.path(); }
-    QString dataFile(const QString& name) const
-    {
-        return m_dir.path() + QLatin1String(kDataFolder) + QLatin1Char('/') + name;
-    }
-
-    bool write(const QString& name, const QByteArray& bytes) const
-    {
-        QFile file(dataFile(name));
-        return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            && file.write(bytes) == bytes.size();
-    }
-    bool remove(const QString& name) const { return QFile::remove(dataFile(name)); }
-
-    // Config.xml naming the argument recorder instead of the real tool.
-    bool useRecorder() const
-    {
-        const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                           "<Config><NetTriagePath>%1</NetTriagePath></Config>\n")
-                                .arg(QStringLiteral(EH_RECORDARGS_PATH).toHtmlEscaped());
-        return write(QStringLiteral("Config.xml"), xml.toUtf8());
-    }
-    QString recordFile() const { return m_dir.filePath(QStringLiteral("args.txt")); }
-
-    void activate() const
-    {
-        qputenv("CORE_PLUGIN_LIBRARY_PATH", QFile::encodeName(path()));
-        qputenv("RECORD_ARGS_FILE", QFile::encodeName(recordFile()));
-    }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_ok = false;
-};
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The parts of an error dialog, found the way a host or a screen reader
@@ -284,7 +225,7 @@ private slots:
     void mainWindowDestroyed();
 
 private:
-    QMainWindow* newWindow();
+    QMainWindow* newWindow() { return m_windows.create(new QLabel(QStringLiteral("Connections"))); }
     IUIPlugin* plugin() const { return m_fixture.plugin(); }
     IErrorHandleUIService* service() const { return m_fixture.service(); }
     ExtendDialog* dialogOf(QWidget* window) const;
@@ -298,7 +239,7 @@ private:
     PluginFixture m_fixture;
     QPointer<QObject> m_service;
     QPointer<QMainWindow> m_window;
-    QList<QPointer<QWidget>> m_windows;
+    HostWindows m_windows;
     QByteArray m_appDir;
 };
 
@@ -333,23 +274,9 @@ void tst_Dialog::cleanup()
         Change::setLanguage(QStringLiteral("en"));
     qApp->setLayoutDirection(Qt::LeftToRight);
     QGuiApplication::clipboard()->clear();
-    for (const QPointer<QWidget>& window : qAsConst(m_windows)) {
-        if (window)
-            window->deleteLater();
-    }
     m_windows.clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
-}
-
-QMainWindow* tst_Dialog::newWindow()
-{
-    auto* window = new QMainWindow;
-    window->setCentralWidget(new QLabel(QStringLiteral("Connections"), window));
-    window->resize(800, 600);
-    window->show();
-    m_windows.append(window);
-    return window;
 }
 
 ExtendDialog* tst_Dialog::dialogOf(QWidget* window) const
@@ -776,7 +703,7 @@ void tst_Dialog::icon()
     QFETCH(QSize, source);
     QFETCH(QSize, logical);
 
-    AppFolder folder;
+    AppFolder folder(AppFolder::Contents::CopyOfBuild);
     QVERIFY(folder.isValid());
     const QRgb colour = qRgb(0x12, 0x80, 0xc0);
     QVERIFY(folder.write(QStringLiteral("warning.png"), pngOf(source, colour)));
@@ -817,7 +744,7 @@ void tst_Dialog::brokenIcon()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, present);
 
-    AppFolder folder;
+    AppFolder folder(AppFolder::Contents::CopyOfBuild);
     QVERIFY(folder.isValid());
     if (present)
         QVERIFY(folder.write(QStringLiteral("warning.png"), bytes));
@@ -891,7 +818,7 @@ void tst_Dialog::enterRunsDiagnose()
 {
     QFETCH(int, key);
 
-    AppFolder folder;
+    AppFolder folder(AppFolder::Contents::CopyOfBuild);
     QVERIFY(folder.isValid());
     QVERIFY(folder.useRecorder());
     folder.activate();
@@ -907,7 +834,7 @@ void tst_Dialog::enterRunsDiagnose()
     // The tool takes over: the dialog steps aside, and the tool gets the code.
     QVERIFY(parts.dialog);
     QVERIFY(parts.dialog->isHidden());
-    QTRY_COMPARE_WITH_TIMEOUT(readAll(folder.recordFile()), QByteArray("691\n"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(folder.recordedArgs(), QByteArray("691\n"), 10000);
 }
 
 namespace {
@@ -1184,7 +1111,7 @@ void tst_Dialog::mainWindowDestroyed()
 {
     QFETCH(bool, hideFirst);
 
-    AppFolder folder;
+    AppFolder folder(AppFolder::Contents::CopyOfBuild);
     QVERIFY(folder.isValid());
     QVERIFY(folder.useRecorder());
     folder.activate();
@@ -1211,7 +1138,7 @@ void tst_Dialog::mainWindowDestroyed()
 
     // The tool still starts with the reported code.
     QVERIFY(service()->runNetTriage());
-    QTRY_COMPARE_WITH_TIMEOUT(readAll(folder.recordFile()), QByteArray("691\n"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(folder.recordedArgs(), QByteArray("691\n"), 10000);
 
     m_window = newWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));

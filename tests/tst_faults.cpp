@@ -4,6 +4,7 @@
 // files. The plugin is loaded with QPluginLoader and reached through the host
 // interfaces; every case ends with the host alive and nothing started that
 // Config.xml did not name.
+#include "AppFolder.h"
 #include "PluginFixture.h"
 
 #include <QApplication>
@@ -25,7 +26,6 @@
 
 namespace {
 
-const char kDataFolder[] = "/plugins/ErrorHandleUIPlugin";
 const char kDiagnoseButton[] = "ErrorHandle_buttonDiagnose";
 const char kCancelButton[] = "ErrorHandle_buttonCancel";
 
@@ -36,12 +36,6 @@ void processEvents()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QList<QDialog*> dialogsUnder(const QWidget& window)
@@ -65,60 +59,6 @@ QDialog* shownDialog(const QWidget& window)
     }
     return nullptr;
 }
-
-// A temporary application folder for the plugin; Config.xml is what the test
-// writes, the argument recorder stands in for the diagnostic tool.
-class AppFolder
-{
-public:
-    AppFolder()
-        : m_ok(m_dir.isValid() && QDir().mkpath(dataDir()))
-    { }
-
-    bool isValid() const { return m_ok; }
-    QString path() const { return m_dir.path(); }
-    QString dataDir() const { return m_dir.path() + QLatin1String(kDataFolder); }
-    QString configFile() const { return dataDir() + QStringLiteral("/Config.xml"); }
-    QString recordFile() const { return m_dir.filePath(QStringLiteral("args.txt")); }
-
-    bool writeConfig(const QString& tool) const
-    {
-        QFile file(configFile());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-        QXmlStreamWriter xml(&file);
-        xml.writeStartDocument();
-        xml.writeStartElement(QStringLiteral("Config"));
-        xml.writeTextElement(QStringLiteral("NetTriagePath"), tool);
-        xml.writeEndElement();
-        xml.writeEndDocument();
-        return !xml.hasError() && file.error() == QFile::NoError;
-    }
-
-    // A copy of the recorder at `relativePath` below this folder.
-    QString copyRecorder(const QString& relativePath) const
-    {
-        const QString target = m_dir.filePath(relativePath);
-        if (!QDir().mkpath(QFileInfo(target).path()))
-            return QString();
-        if (!QFile::copy(QStringLiteral(EH_RECORDARGS_PATH), target))
-            return QString();
-        return target;
-    }
-
-    void activate() const
-    {
-        qputenv("CORE_PLUGIN_LIBRARY_PATH", QFile::encodeName(path()));
-        qputenv("RECORD_ARGS_FILE", QFile::encodeName(recordFile()));
-    }
-
-    bool recorded() const { return QFileInfo::exists(recordFile()); }
-    QByteArray recordedArgs() const { return readAll(recordFile()); }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_ok = false;
-};
 
 } // namespace
 

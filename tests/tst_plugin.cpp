@@ -241,7 +241,7 @@ void tst_Plugin::queryInterfaceHandsOutService()
 
     TraceCapture trace;
     QVERIFY(service->checkValid(691, QStringLiteral("IDS_ERROR_691")));
-    QCOMPARE(trace.normalized(), QStringList{traceEnter("checkValid")});
+    QCOMPARE(trace.normalized(), QStringList {traceEnter("checkValid")});
 
     // A null out pointer is refused rather than written through.
     QVERIFY(!plugin->QueryInterface(SERVICE_ID_ERROR_HANDLE_UI, nullptr));
@@ -279,10 +279,14 @@ void tst_Plugin::releaseDestroysServiceOnce_data()
 {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
-    QTest::newRow("Release, Release") << "Release" << "Release";
-    QTest::newRow("Release, OnDestroy") << "Release" << "OnDestroy";
-    QTest::newRow("OnDestroy, Release") << "OnDestroy" << "Release";
-    QTest::newRow("OnDestroy, OnDestroy") << "OnDestroy" << "OnDestroy";
+    QTest::newRow("Release, Release") << "Release"
+                                      << "Release";
+    QTest::newRow("Release, OnDestroy") << "Release"
+                                        << "OnDestroy";
+    QTest::newRow("OnDestroy, Release") << "OnDestroy"
+                                        << "Release";
+    QTest::newRow("OnDestroy, OnDestroy") << "OnDestroy"
+                                          << "OnDestroy";
 }
 
 void tst_Plugin::releaseDestroysServiceOnce()
@@ -360,7 +364,8 @@ void tst_Plugin::windowCallsForwardToService()
     const QStringList noParent = trace.normalized();
     QCOMPARE(noParent.size(), 3);
     QCOMPARE(noParent.first(), traceEnterShort("ShowWindow"));
-    QVERIFY(noParent.at(1).endsWith(kTraceFile + QStringLiteral(" : ShowWindow, NULL Input Parameter")));
+    QVERIFY(noParent.at(1).endsWith(
+        kTraceFile + QStringLiteral(" : ShowWindow, NULL Input Parameter")));
     QCOMPARE(noParent.last(), traceExit("ShowWindow"));
 
     QVERIFY(plugin->ShowWindow(&window, QRect()));

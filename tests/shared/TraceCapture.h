@@ -67,8 +67,8 @@ private:
 };
 
 // Expected trace lines, in normalized form ("T: " stands for the time of day).
-inline const QString kTraceFile =
-    QStringLiteral("..\\..\\src\\ErrorHandleUIPlugin\\ErrorHandleUIService.cpp");
+inline const QString kTraceFile
+    = QStringLiteral("..\\..\\src\\ErrorHandleUIPlugin\\ErrorHandleUIService.cpp");
 
 inline QString traceLine(const QString& function, const QString& what)
 {

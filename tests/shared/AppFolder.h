@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QXmlStreamWriter>
+
+// A temporary application folder for the plugin to read its data from
+// (activate() points CORE_PLUGIN_LIBRARY_PATH at it). The argument recorder
+// stands in for the diagnostic tool and writes to recordFile().
+// EH_APP_DIR and EH_RECORDARGS_PATH are given by the build.
+class AppFolder
+{
+public:
+    enum class Contents
+    {
+        Empty, // just the plugin data folder
+        CopyOfBuild, // the build's warning.png, Config.xml and catalogs
+    };
+
+    explicit AppFolder(Contents contents = Contents::Empty)
+    {
+        m_ok = m_dir.isValid() && QDir().mkpath(dataFile(QStringLiteral("translations")));
+        if (contents == Contents::CopyOfBuild)
+            m_ok = m_ok && copyBuildData();
+    }
+
+    bool isValid() const { return m_ok; }
+    QString path() const { return m_dir.path(); }
+    QString dataDir() const
+    {
+        return m_dir.path() + QStringLiteral("/plugins/ErrorHandleUIPlugin");
+    }
+    QString dataFile(const QString& name) const { return dataDir() + QLatin1Char('/') + name; }
+    QString configFile() const { return dataFile(QStringLiteral("Config.xml")); }
+    QString recordFile() const { return m_dir.filePath(QStringLiteral("args.txt")); }
+
+    bool write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(dataFile(name));
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && file.write(bytes) == bytes.size();
+    }
+    bool remove(const QString& name) const { return QFile::remove(dataFile(name)); }
+
+    // Config.xml naming `tool`, written by an XML writer so any path is escaped.
+    bool writeConfig(const QString& tool) const
+    {
+        QFile file(configFile());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        QXmlStreamWriter xml(&file);
+        xml.writeStartDocument();
+        xml.writeStartElement(QStringLiteral("Config"));
+        xml.writeTextElement(QStringLiteral("NetTriagePath"), tool);
+        xml.writeEndElement();
+        xml.writeEndDocument();
+        return !xml.hasError() && file.error() == QFile::NoError;
+    }
+    bool useRecorder() const { return writeConfig(QStringLiteral(EH_RECORDARGS_PATH)); }
+
+    // A copy of the recorder at `relativePath` below this folder.
+    QString copyRecorder(const QString& relativePath) const
+    {
+        const QString target = m_dir.filePath(relativePath);
+        if (!QDir().mkpath(QFileInfo(target).path()))
+            return QString();
+        if (!QFile::copy(QStringLiteral(EH_RECORDARGS_PATH), target))
+            return QString();
+        return target;
+    }
+
+    void activate() const
+    {
+        qputenv("CORE_PLUGIN_LIBRARY_PATH", QFile::encodeName(path()));
+        qputenv("RECORD_ARGS_FILE", QFile::encodeName(recordFile()));
+    }
+
+    bool recorded() const { return QFileInfo::exists(recordFile()); }
+    QByteArray recordedArgs() const { return readAll(recordFile()); }
+
+    static QByteArray readAll(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    bool copyBuildData() const
+    {
+        const QString from = QStringLiteral(EH_APP_DIR "/plugins/ErrorHandleUIPlugin");
+        for (const QString& name : {QStringLiteral("warning.png"), QStringLiteral("Config.xml")}) {
+            if (!QFile::copy(from + QLatin1Char('/') + name, dataFile(name)))
+                return false;
+        }
+        const QDir catalogs(from + QStringLiteral("/translations"));
+        for (const QString& name : catalogs.entryList({QStringLiteral("*.qm")}, QDir::Files)) {
+            if (!QFile::copy(
+                    catalogs.filePath(name), dataFile(QStringLiteral("translations/") + name)))
+                return false;
+        }
+        return true;
+    }
+
+    QTemporaryDir m_dir;
+    bool m_ok = false;
+};
