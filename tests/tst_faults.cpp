@@ -153,7 +153,7 @@ void tst_Faults::releaseUnderShownDialog()
 
     AppFolder app;
     QVERIFY(app.isValid());
-    QVERIFY(app.writeConfig(QStringLiteral(EH_RECORDARGS_PATH)));
+    QVERIFY(app.useRecorder());
     app.activate();
 
     QWidget mainWindow;
@@ -221,7 +221,7 @@ void tst_Faults::releaseUnderHiddenDialog()
 
     AppFolder app;
     QVERIFY(app.isValid());
-    QVERIFY(app.writeConfig(QStringLiteral(EH_RECORDARGS_PATH)));
+    QVERIFY(app.useRecorder());
     app.activate();
 
     QWidget mainWindow;
@@ -530,7 +530,7 @@ void tst_Faults::extremeErrorCodes()
 
     AppFolder app;
     QVERIFY(app.isValid());
-    QVERIFY(app.writeConfig(QStringLiteral(EH_RECORDARGS_PATH)));
+    QVERIFY(app.useRecorder());
     app.activate();
 
     QVERIFY(service()->checkValid(code, QStringLiteral("IDS_ERROR_%1").arg(code)));

@@ -42,7 +42,8 @@ public:
     // empty when it cannot be had.
     QString getNetTriagePath();
     // The text of the first NetTriagePath element of an XML document; empty
-    // when the document has none before it breaks off, or has a DTD.
+    // when the document has none before it breaks off, has a DTD, or that
+    // element itself is broken.
     static QString readNetTriagePath(QIODevice* device);
 
     bool ShowWindow(QWidget* parent, const QRect& area);
