@@ -37,6 +37,7 @@ private slots:
     void freshServiceAfterRelease();
     void callsWithoutService();
     void windowCallsForwardToService();
+    void hostHandlerSeesDefaultCategory();
 
 private:
     PluginFixture m_fixture;
@@ -374,6 +375,43 @@ void tst_Plugin::windowCallsForwardToService()
     QTRY_VERIFY(dialog->isVisible());
     plugin->Hide();
     QVERIFY(dialog->isHidden());
+}
+
+// A host routes messages by category: a whole session seen through its own
+// handler must arrive in "default", without a source location.
+void tst_Plugin::hostHandlerSeesDefaultCategory()
+{
+    IUIPlugin* plugin = m_fixture.plugin();
+    // No Config.xml there: the lookup writes its non-trace message too.
+    const QByteArray savedPath = qgetenv("CORE_PLUGIN_LIBRARY_PATH");
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    qputenv("CORE_PLUGIN_LIBRARY_PATH", QFile::encodeName(empty.path()));
+
+    QWidget window;
+    window.show();
+    TraceCapture trace;
+    IErrorHandleUIService* service = m_fixture.service();
+    QVERIFY(service);
+    QVERIFY(!service->checkValid(0, QString()));
+    QVERIFY(service->checkValid(691, QStringLiteral("IDS_ERROR_691")));
+    QVERIFY(!plugin->ShowWindow());
+    QVERIFY(plugin->ShowWindow(&window, QRect()));
+    QVERIFY(!service->runNetTriage());
+    plugin->Hide();
+    QTRY_VERIFY(trace.lines().last().endsWith(QLatin1String("pDialog is NULL exit")));
+    plugin->Release();
+    qputenv("CORE_PLUGIN_LIBRARY_PATH", savedPath);
+
+    const QVector<TraceCapture::Record> records = trace.records();
+    QVERIFY(records.size() > 10);
+    QVERIFY(trace.lines().filter(QStringLiteral(" does not exist")).size() == 1);
+    for (const TraceCapture::Record& record : records) {
+        const QByteArray line = record.message.toUtf8();
+        QVERIFY2(record.category == "default", line.constData());
+        QVERIFY2(record.file == "(null)" && record.line == 0 && record.function == "(null)",
+                 line.constData());
+    }
 }
 
 QTEST_MAIN(tst_Plugin)

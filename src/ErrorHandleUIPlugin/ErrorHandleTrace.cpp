@@ -13,8 +13,7 @@ QByteArray now()
     return QTime::currentTime().toString(QStringLiteral("hh:mm:ss:zzz")).toLocal8Bit();
 }
 
-// QMessageLogger() rather than qDebug(): the lines carry no source location
-// in any build type. Formatting is skipped when debug output is filtered out.
+// Formatting is skipped when debug output is filtered out.
 bool enabled()
 {
     return QLoggingCategory::defaultCategory()->isDebugEnabled();
@@ -27,31 +26,31 @@ namespace ErrorHandleTrace {
 void enter(const char* function)
 {
     if (enabled())
-        QMessageLogger().debug("%s: %s: %s: enter", now().constData(), kFile, function);
+        logger().debug("%s: %s: %s: enter", now().constData(), kFile, function);
 }
 
 void exit(const char* function)
 {
     if (enabled())
-        QMessageLogger().debug("%s: %s: %s: exit", now().constData(), kFile, function);
+        logger().debug("%s: %s: %s: exit", now().constData(), kFile, function);
 }
 
 void enterShort(const char* function)
 {
     if (enabled())
-        QMessageLogger().debug("%s: %s: enter", kFile, function);
+        logger().debug("%s: %s: enter", kFile, function);
 }
 
 void exitWith(const char* function, const char* what)
 {
     if (enabled())
-        QMessageLogger().debug("%s: %s: %s: %s", now().constData(), kFile, function, what);
+        logger().debug("%s: %s: %s: %s", now().constData(), kFile, function, what);
 }
 
 void nullInput(const char* function)
 {
     if (enabled())
-        QMessageLogger().debug("%s: %s : %s, NULL Input Parameter", __TIME__, kFile, function);
+        logger().debug("%s: %s : %s, NULL Input Parameter", __TIME__, kFile, function);
 }
 
 } // namespace ErrorHandleTrace

@@ -168,7 +168,7 @@ QString ErrorHandleUIService::getNetTriagePath()
         // The message handler decodes the format's arguments as UTF-8; local
         // 8-bit bytes would turn a non-ASCII path into replacement characters
         // wherever the code page is not UTF-8.
-        QMessageLogger().debug("File %s does not exist", qUtf8Printable(path));
+        Trace::logger().debug("File %s does not exist", qUtf8Printable(path));
         return QString();
     }
 
@@ -176,7 +176,7 @@ QString ErrorHandleUIService::getNetTriagePath()
     // Binary: the XML reader normalises line ends itself, while text mode
     // would drop every CR byte and so break a UTF-16 file.
     if (!file.open(QIODevice::ReadOnly)) {
-        QMessageLogger().debug() << "Error open file:" << path << ",exit";
+        Trace::logger().debug() << "Error open file:" << path << ",exit";
         return QString();
     }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <QtGlobal>
 
 // Collects the debug lines written while it lives and restores the previous
@@ -12,9 +14,21 @@
 class TraceCapture
 {
 public:
+    // A debug message with the context the handler was given, as a host's
+    // own handler would see it.
+    struct Record
+    {
+        QString message;
+        QByteArray category; // "(null)" when the logger gave none
+        QByteArray file; // "(null)" when no source location was attached
+        int line = 0;
+        QByteArray function; // "(null)" likewise
+    };
+
     TraceCapture()
     {
         s_lines.clear();
+        s_records.clear();
         s_previous = qInstallMessageHandler(&TraceCapture::handler);
     }
     ~TraceCapture()
@@ -27,7 +41,12 @@ public:
 
     // Raw lines, as written.
     QStringList lines() const { return s_lines; }
-    void clear() { s_lines.clear(); }
+    QVector<Record> records() const { return s_records; }
+    void clear()
+    {
+        s_lines.clear();
+        s_records.clear();
+    }
 
     // The lines with a leading time field ("hh:mm:ss:zzz: ") replaced by "T: ".
     QStringList normalized() const
@@ -56,13 +75,22 @@ private:
     {
         if (isPlatformNoise(message))
             return;
-        if (type == QtDebugMsg)
+        if (type == QtDebugMsg) {
             s_lines << message;
-        else if (s_previous)
+            s_records.append({message, orNull(context.category), orNull(context.file), context.line,
+                orNull(context.function)});
+        } else if (s_previous) {
             s_previous(type, context, message);
+        }
+    }
+
+    static QByteArray orNull(const char* text)
+    {
+        return text ? QByteArray(text) : QByteArrayLiteral("(null)");
     }
 
     static inline QStringList s_lines;
+    static inline QVector<Record> s_records;
     static inline QtMessageHandler s_previous = nullptr;
 };
 
