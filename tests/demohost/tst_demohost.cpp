@@ -24,6 +24,8 @@ struct HostRun
     QStringList out;
     // Without the lines the platform writes about itself.
     QStringList err;
+    // Everything, as the person at the terminal sees it.
+    QStringList errAll;
 };
 
 bool isPlatformNoise(const QString& line)
@@ -70,7 +72,9 @@ HostRun runHost(const QStringList& arguments, const QProcessEnvironment& env = h
     run.exitCode = process.exitCode();
     run.exitStatus = process.exitStatus();
     run.out = lines(process.readAllStandardOutput(), false);
-    run.err = lines(process.readAllStandardError(), true);
+    const QByteArray err = process.readAllStandardError();
+    run.err = lines(err, true);
+    run.errAll = lines(err, false);
     return run;
 }
 
@@ -165,6 +169,9 @@ private slots:
 
     void screenshot_data();
     void screenshot();
+
+    void terminalOutput_data();
+    void terminalOutput();
 };
 
 void tst_DemoHost::initTestCase()
@@ -397,6 +404,55 @@ void tst_DemoHost::screenshot()
             colours.insert(image.pixel(x, y));
     }
     QVERIFY2(colours.size() > 16, qPrintable(QString::number(colours.size())));
+}
+
+void tst_DemoHost::terminalOutput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("loggingRules"); // empty: not set
+    QTest::addColumn<bool>("traceShown");
+
+    const QStringList cancel {QStringLiteral("--press"), QStringLiteral("cancel")};
+    const QStringList traced = cancel + QStringList {QStringLiteral("--trace")};
+    QTest::newRow("host lines only") << cancel << QString() << false;
+    QTest::newRow("host lines only, debug output on")
+        << cancel << QStringLiteral("*.debug=true") << false;
+    QTest::newRow("--trace") << traced << QString() << true;
+    QTest::newRow("--trace, default category off")
+        << traced << QStringLiteral("default.debug=false") << false;
+}
+
+// The terminal is the user's: the host's own lines on standard output, the
+// plugin's trace on standard error only when asked for.
+void tst_DemoHost::terminalOutput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, loggingRules);
+    QFETCH(bool, traceShown);
+
+    QProcessEnvironment env = hostEnvironment();
+    env.remove(QStringLiteral("QT_LOGGING_RULES"));
+    if (!loggingRules.isEmpty())
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), loggingRules);
+    const HostRun run = runHost(arguments, env);
+    QVERIFY2(run.finished && run.exitCode == 0, qPrintable(describe(run)));
+
+    const QStringList expectedOut {
+        QStringLiteral("Reported error 691 (IDS_ERROR_691); the error dialog is up."),
+        QStringLiteral("Pressed Cancel: the error dialog was closed.")};
+    QCOMPARE(run.out, expectedOut);
+    const QStringList trace = run.errAll.filter(QStringLiteral("ErrorHandleUIService.cpp"));
+    if (traceShown) {
+        QVERIFY2(
+            trace.contains(QStringLiteral(
+                "..\\..\\src\\ErrorHandleUIPlugin\\ErrorHandleUIService.cpp: ShowWindow: enter")),
+            qPrintable(describe(run)));
+    } else if (arguments.contains(QStringLiteral("--trace"))) {
+        QVERIFY2(trace.isEmpty(), qPrintable(describe(run)));
+    } else {
+        // Not even Qt's own remarks about the platform.
+        QVERIFY2(run.errAll.isEmpty(), qPrintable(run.errAll.join(QLatin1Char('\n'))));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_DemoHost)

@@ -159,6 +159,9 @@ void DemoHost::errorDialogShown(bool shown)
         return;
     }
     m_window.showStatus(tr("Error %1 reported").arg(m_options.code));
+    printText(stdout,
+        tr("Reported error %1 (%2); the error dialog is up.")
+            .arg(QString::number(m_options.code), m_options.message));
     connect(m_errorDialog, &QDialog::finished, this,
         [this] { m_window.showStatus(tr("Not connected (error %1)").arg(m_options.code)); });
 

@@ -135,8 +135,10 @@ ParseOutcome parseHostOptions(const QStringList& arguments, HostOptions* options
     const QCommandLineOption pluginOption(QStringLiteral("plugin"),
         QStringLiteral("Plugin library to load instead of the one in the application folder."),
         QStringLiteral("PATH"));
+    const QCommandLineOption traceOption(QStringLiteral("trace"),
+        QStringLiteral("Show the plugin's trace lines on standard error, as a host log would."));
     const QList<QCommandLineOption> hostOptions {
-        languageOption, screenshotOption, pressOption, pluginOption};
+        languageOption, screenshotOption, pressOption, pluginOption, traceOption};
     parser.addOptions(hostOptions);
 
     if (!parser.parse(protectNegativeNumbers(arguments, hostOptions)))
@@ -164,6 +166,7 @@ ParseOutcome parseHostOptions(const QStringList& arguments, HostOptions* options
     result.language = parser.value(languageOption);
     result.screenshotFile = parser.value(screenshotOption);
     result.pluginPath = parser.value(pluginOption);
+    result.trace = parser.isSet(traceOption);
     if (parser.isSet(pressOption)) {
         const QString button = parser.value(pressOption).toLower();
         if (button == QLatin1String("diagnose"))

@@ -19,6 +19,8 @@ struct HostOptions
     QString screenshotFile;
     Press press = Press::None;
     QString pluginPath;
+    // The plugin's trace lines (and Qt's warnings) on standard error.
+    bool trace = false;
 
     // Nothing scripted: the host stays up until the user closes it.
     bool interactive() const { return screenshotFile.isEmpty() && press == Press::None; }

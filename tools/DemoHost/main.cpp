@@ -9,7 +9,32 @@
 #include <QApplication>
 #include <QLocale>
 
+#include <cstdio>
+#include <cstring>
+
 namespace {
+
+bool s_showTrace = false;
+QtMessageHandler s_qtHandler = nullptr;
+
+// The terminal is for the person who started the demo: only the host's own
+// lines reach it, unless --trace asks for the plugin's trace lines (the
+// default category's debug output) and Qt's warnings, as a host log has them.
+// Critical and fatal messages always get through.
+void hostLog(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        s_qtHandler(type, context, message);
+        return;
+    }
+    if (!s_showTrace)
+        return;
+    const bool traceLine
+        = type == QtDebugMsg && context.category && std::strcmp(context.category, "default") == 0;
+    const QByteArray line = (traceLine ? message : QStringLiteral("Qt: ") + message).toLocal8Bit();
+    std::fprintf(stderr, "%s\n", line.constData());
+    std::fflush(stderr);
+}
 
 // Lets the demo run on machines without a display, such as build servers.
 void useOffscreenWhenHeadless()
@@ -77,6 +102,7 @@ void applyLanguage(const QString& language)
 int main(int argc, char* argv[])
 {
     useOffscreenWhenHeadless();
+    s_qtHandler = qInstallMessageHandler(hostLog);
     const QStringList pluginOption = takePluginOption(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ErrorHandleDemoHost"));
@@ -95,6 +121,7 @@ int main(int argc, char* argv[])
     case ParseOutcome::Status::Run:
         break;
     }
+    s_showTrace = options.trace;
     applyLanguage(options.language);
 
     DemoHost host(options);
