@@ -1,17 +1,29 @@
 #!/usr/bin/env bash
-# From a fresh clone on Debian 12: installs what is missing, builds, and runs
-# the demo host with the error dialog. With a display it opens the window;
-# without one it writes a screenshot and says where.
+# From a fresh clone on Debian 12: installs what the demo needs when it is
+# missing, builds the plugin, the demo host and the sample tool (no tests, no
+# benchmarks), and runs the demo host with the error dialog. With a display it
+# opens the window; without one it writes a screenshot and says where.
+# Arguments go to the demo host (see build/ErrorHandleDemoHost --help).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build"
 
-"$root/scripts/setup.sh"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$root/build" -j "$(nproc)" >/dev/null
+"$root/scripts/setup.sh" demo
 
-host="$root/build/ErrorHandleDemoHost"
+mkdir -p "$build"
+log="$build/demo-build.log"
+echo "Building the plugin and the demo host in $build ..."
+if ! { cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+             -DEH_BUILD_TESTS=OFF -DEH_BUILD_BENCH=OFF &&
+       cmake --build "$build" -j "$(nproc)"; } >"$log" 2>&1; then
+    tail -n 30 "$log" >&2
+    echo "run-demo: the build failed; the whole log is in $log" >&2
+    exit 1
+fi
+
+host="$build/ErrorHandleDemoHost"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec "$host" "$@"
 fi
-shot="${EH_SCREENSHOT:-$root/build/demo-screenshot.png}"
+shot="${EH_SCREENSHOT:-$build/demo-screenshot.png}"
 exec "$host" --screenshot "$shot" "$@"

@@ -1,9 +1,46 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build needs, when they are missing.
+# Installs the Debian 12 packages that a README command needs, when they are
+# missing.
+#
+#   scripts/setup.sh demo       what ./scripts/run-demo.sh needs: the Release
+#                               build of the plugin, the demo host and the tool
+#   scripts/setup.sh [test]     all of that and what ./scripts/test.sh adds
+#   scripts/setup.sh --list [demo|test]
+#                               prints the package names, one a line
+#
+# scripts/check-packages.sh holds a configured build to these lists.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev qtbase5-dev qttools5-dev-tools
-          qtbase5-dev-tools fonts-dejavu-core "$@")
+# Building and running the demo.
+demo_packages=(
+    cmake ninja-build g++
+    qtbase5-dev qtbase5-dev-tools     # Qt5 Core/Gui/Widgets, moc
+    qttools5-dev qttools5-dev-tools   # Qt5LinguistTools for CMake, lrelease
+    fonts-dejavu-core                 # the offscreen platform draws text with it
+)
+
+# Added by the test command.
+test_packages=(
+    clang libclang-rt-14-dev          # the fuzz build, LeakSanitizer
+)
+
+list=${1:-test}
+print_only=0
+if [ "$list" = "--list" ]; then
+    print_only=1
+    list=${2:-test}
+fi
+case "$list" in
+    demo) packages=("${demo_packages[@]}") ;;
+    test) packages=("${demo_packages[@]}" "${test_packages[@]}") ;;
+    *) echo "setup.sh: unknown list '$list' (demo or test)" >&2; exit 2 ;;
+esac
+
+if [ "$print_only" -eq 1 ]; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
+fi
+
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,17 +2,30 @@
 # From a fresh clone on Debian 12: installs what is missing, builds, and runs
 # the test suite, then the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then a bounded fuzz run of the configuration
-# reader.
+# reader. Every configured build is first held to the package lists of
+# scripts/setup.sh, so a package that only this machine happens to have fails
+# here as it would on a new one.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" test
+
+# The demo's own list must carry the demo's build: configured apart, as
+# run-demo.sh does it, and not built.
+cmake -S "$root" -B "$root/build-demo-check" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DEH_BUILD_TESTS=OFF -DEH_BUILD_BENCH=OFF >/dev/null
+"$root/scripts/check-packages.sh" --list demo "$root/build-demo-check"
 
 build="$root/build"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DEH_BUILD_TESTS=ON -DEH_BUILD_BENCH=ON
+"$root/scripts/check-packages.sh" --list test "$build"
 cmake --build "$build" -j "$jobs"
-(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
 
 "$root/scripts/sanitize.sh" "$root/build-asan"
 "$root/scripts/fuzz.sh" "${EH_FUZZ_SECONDS:-60}"
+"$root/scripts/check-packages.sh" --list test "$root/build-asan" "${EH_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+
+# The plain suite last, so that its summary closes the run.
+(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")

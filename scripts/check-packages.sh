@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Fails when a configured build, or a program the tests start, uses a file of a
+# Debian package that scripts/setup.sh does not install. A machine that has
+# every package already builds and tests fine without them, so only this check
+# sees a list that a new machine would find short.
+#
+#   scripts/check-packages.sh [--setup FILE] [--list demo|test] BUILD_DIR...
+#
+# Looked at: every package configuration folder (*_DIR) and program or file
+# (FILEPATH) in BUILD_DIR/CMakeCache.txt, every file under /usr that the
+# build's Ninja files name, and every program or file listed in
+# scripts/needs/<list>.txt (for the test list, demo.txt as well). A file is covered when its package is in the list or is installed
+# with one that is (dependencies, as apt-get --no-install-recommends takes
+# them), or is part of every Debian base system.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+setup="$root/scripts/setup.sh"
+list=test
+builds=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --setup) setup=$2; shift 2 ;;
+        --list) list=$2; shift 2 ;;
+        *) builds+=("$1"); shift ;;
+    esac
+done
+
+mapfile -t listed < <(bash "$setup" --list "$list")
+# What installing the list brings along.
+mapfile -t covered < <(apt-cache depends --recurse --installed --no-recommends --no-suggests \
+    --no-conflicts --no-breaks --no-replaces --no-enhances "${listed[@]}" 2>/dev/null \
+    | grep -v '^ ' | sed 's/:.*//' | sort -u)
+# Every Debian system has the required packages (debootstrap's minimal base).
+mapfile -t base < <(dpkg-query -W -f='${Package} ${Priority} ${Essential}\n' \
+    | awk '$2 == "required" || $3 == "yes" { print $1 }')
+declare -A is_covered=()
+for p in "${listed[@]}" "${covered[@]}" "${base[@]}"; do is_covered[$p]=1; done
+
+# used[path]=why
+declare -A used=()
+for build in "${builds[@]}"; do
+    cache="$build/CMakeCache.txt"
+    [ -f "$cache" ] || { echo "check-packages: $cache does not exist (configure first)" >&2; exit 2; }
+    src=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$cache")
+    bin=$(cd "$build" && pwd)
+    while IFS='=' read -r key value; do
+        case "$value" in /*) ;; *) continue ;; esac
+        case "$value" in "$src"/* | "$bin"/* | "$src" | "$bin") continue ;; esac
+        [ "${key##*:}" = INTERNAL ] && continue
+        [ -e "$value" ] || continue
+        used[$value]="${key%%:*} in $cache"
+    done < <(grep -E '^[A-Za-z0-9_.+-]+:(PATH|FILEPATH)=' "$cache" | grep -v '^CMAKE_INSTALL_PREFIX')
+    for ninja in "$build"/*.ninja; do
+        [ -f "$ninja" ] || continue
+        while read -r path; do
+            [ -f "$path" ] && used[$path]="named in $ninja"
+        done < <(grep -ohE '/usr/[A-Za-z0-9_.+/-]+' "$ninja" | sort -u)
+    done
+done
+needs=("$root/scripts/needs/demo.txt")
+[ "$list" = test ] && needs+=("$root/scripts/needs/test.txt")
+for runtime in "${needs[@]}"; do
+    while read -r entry _; do
+        case "$entry" in '' | '#'*) continue ;; esac
+        path=$entry
+        [[ $entry == /* ]] || path=$(command -v "$entry" || true)
+        if [ -z "$path" ] || [ ! -e "$path" ]; then
+            echo "check-packages: $(basename "$runtime") needs '$entry' and this machine has none; add its package to setup.sh" >&2
+            exit 1
+        fi
+        used[$path]="needed at run time ($(basename "$runtime"))"
+    done < "$runtime"
+done
+
+# The packages that own each path, asked of dpkg in one go: the path as
+# given, resolved (alternatives), and under /bin or /lib, where Debian
+# registers the files of the merged /usr.
+declare -A owners_of=()
+declare -A candidates=()
+for path in "${!used[@]}"; do
+    for p in "$path" "$(readlink -f "$path")"; do
+        candidates[$p]=$path
+        case "$p" in /usr/bin/* | /usr/sbin/* | /usr/lib/*) candidates[${p#/usr}]=$path ;; esac
+    done
+done
+while IFS= read -r line; do
+    pkgs=${line%%: /*}
+    file=/${line#*: /}
+    path=${candidates[$file]:-}
+    [ -n "$path" ] || continue
+    pkgs=$(echo "$pkgs" | tr ',' ' ' | sed 's/:[a-z0-9]*//g')
+    owners_of[$path]="${owners_of[$path]:-} $pkgs"
+done < <(dpkg -S "${!candidates[@]}" 2>/dev/null | grep -v '^diversion by')
+
+failures=0
+declare -A reported=()
+for path in "${!used[@]}"; do
+    read -r -a owners <<< "${owners_of[$path]:-}"
+    if [ ${#owners[@]} -eq 0 ]; then
+        echo "check-packages: $path (${used[$path]}) belongs to no Debian package; a new machine will not have it" >&2
+        failures=$((failures + 1))
+        continue
+    fi
+    ok=0
+    for o in "${owners[@]}"; do [ -n "${is_covered[$o]:-}" ] && ok=1; done
+    if [ $ok -eq 0 ] && [ -z "${reported[${owners[0]}]:-}" ]; then
+        reported[${owners[0]}]=1
+        echo "check-packages: package ${owners[0]} is used ($path, ${used[$path]}) but '$(basename "$setup") $list' does not install it" >&2
+        failures=$((failures + 1))
+    fi
+done
+if [ $failures -ne 0 ]; then
+    exit 1
+fi
+echo "check-packages: ${#used[@]} files of the build and the tests, all installed by the '$list' list"

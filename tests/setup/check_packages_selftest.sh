@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The package check must fail, naming the package, for a copy of setup.sh that
+# lacks one the build or the tests need.
+#
+#   check_packages_selftest.sh SOURCE_DIR BUILD_DIR
+set -uo pipefail
+src=$1
+build=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# list  removed package  name the check must report
+rows=(
+    "demo cmake cmake"
+    "demo ninja-build ninja-build"
+    "demo g++ g++-12"
+    "demo qttools5-dev qttools5-dev"
+    "test clang clang"
+)
+
+passed=0
+failed=0
+bash "$src/scripts/check-packages.sh" "$build" >/dev/null 2>&1 \
+    || { echo "FAIL: the full list does not pass the check"; failed=$((failed + 1)); }
+for row in "${rows[@]}"; do
+    read -r list package expected <<< "$row"
+    copy="$tmp/setup.sh"
+    esc=$(printf '%s' "$package" | sed 's/[+.]/\\&/g')
+    sed -E "s/(^|[[:space:]])$esc([[:space:]]|$)/\1\2/" "$src/scripts/setup.sh" > "$copy"
+    if bash "$copy" --list "$list" | grep -qxF "$package"; then
+        echo "FAIL: could not take $package out of the $list list"
+        failed=$((failed + 1))
+        continue
+    fi
+    output=$(bash "$src/scripts/check-packages.sh" --setup "$copy" --list "$list" "$build" 2>&1)
+    status=$?
+    if [ $status -ne 0 ] && grep -q "package $expected is used" <<< "$output"; then
+        echo "PASS: without $package the $list list fails, naming $expected"
+        passed=$((passed + 1))
+    else
+        echo "FAIL: without $package (exit $status): $output"
+        failed=$((failed + 1))
+    fi
+done
+echo "check_packages_selftest: $passed passed, $failed failed"
+[ $failed -eq 0 ]
