@@ -637,7 +637,8 @@ void TstCore::changeOwnContext()
     // A second plugin's catalog, compiled here from tests/data/core.
     const QString lrelease = findLrelease();
     if (lrelease.isEmpty())
-        QSKIP("lrelease is not installed");
+        QFAIL("lrelease is not installed (Debian package qttools5-dev-tools; scripts/setup.sh "
+              "installs it)");
     QTemporaryDir tmp;
     QVERIFY(tmp.isValid());
     const QString folder = tmp.filePath(QStringLiteral("plugins/TestPlugin/translations"));

@@ -257,7 +257,8 @@ void tst_DemoHost::brokenPlugin()
             QLibraryInfo::location(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats"));
         const QStringList found = formats.entryList(QDir::Files);
         if (found.isEmpty())
-            QSKIP("No Qt image-format plugin to load in place of ours.");
+            QFAIL("No Qt image-format plugin to load in place of ours (Debian package "
+                  "libqt5gui5, which scripts/setup.sh brings with qtbase5-dev).");
         path = formats.filePath(found.constFirst());
     }
 
