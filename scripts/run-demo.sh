@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 "$root/scripts/setup.sh"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$root" --preset release -B "$root/build" >/dev/null
 cmake --build "$root/build" -j "$(nproc)" >/dev/null
 
 host="$root/build/ErrorHandleDemoHost"

@@ -3,7 +3,10 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev qtbase5-dev qttools5-dev-tools
-          qtbase5-dev-tools fonts-dejavu-core "$@")
+          qtbase5-dev-tools fonts-dejavu-core
+          # test: the Windows syntax pass (scripts/windows-syntax.sh)
+          g++-mingw-w64-x86-64-posix
+          "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
