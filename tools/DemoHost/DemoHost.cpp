@@ -63,13 +63,6 @@ int DemoHost::loadPlugin(QString* error)
     const QString shownPath = QDir::toNativeSeparators(path);
 
     m_loader.setFileName(path);
-    // The loader leaves its file name empty when no file answers to the name
-    // (as given, or with the platform's prefix and suffix); its own message
-    // would then be "Unknown error".
-    if (m_loader.fileName().isEmpty()) {
-        *error = tr("Cannot load the plugin %1: no such file").arg(shownPath);
-        return PluginNotLoaded;
-    }
     QObject* instance = m_loader.instance();
     if (!instance) {
         *error = tr("Cannot load the plugin %1: %2").arg(shownPath, m_loader.errorString());
