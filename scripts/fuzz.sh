@@ -18,17 +18,10 @@ seeds="$root/tests/fuzz/corpus"
 dict="$root/tests/fuzz/xml.dict"
 supp="$root/tests/sanitizer/lsan.supp"
 
-generator=()
-if command -v ninja >/dev/null 2>&1 && [[ ! -f "$build/CMakeCache.txt" ]]; then
-    generator=(-G Ninja)
-fi
-
-# The code under test is built with coverage hooks so that the fuzzer can
-# steer by it; EH_SANITIZE adds ASan and UBSan to every target.
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" "${generator[@]}" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DEH_FUZZ=ON -DEH_SANITIZE=ON -DEH_BUILD_TESTS=OFF -DEH_BUILD_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link"
+# The preset builds with clang, the code under test with coverage hooks so
+# that the fuzzer can steer by it; EH_SANITIZE adds ASan and UBSan to every
+# target.
+cmake -S "$root" --preset fuzz -B "$build"
 cmake --build "$build" --target fuzz_config --parallel
 
 fuzzer="$(find "$build" -type f -name fuzz_config -perm -u+x | head -n 1)"

@@ -13,8 +13,7 @@ build="$root/build"
 mkdir -p "$build"
 log="$build/demo-build.log"
 echo "Building the plugin and the demo host in $build ..."
-if ! { cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-             -DEH_BUILD_TESTS=OFF -DEH_BUILD_BENCH=OFF &&
+if ! { cmake -S "$root" --preset demo -B "$build" &&
        cmake --build "$build" -j "$(nproc)"; } >"$log" 2>&1; then
     tail -n 30 "$log" >&2
     echo "run-demo: the build failed; the whole log is in $log" >&2

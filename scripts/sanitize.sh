@@ -12,19 +12,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build-asan}"
 supp="$root/tests/sanitizer/lsan.supp"
 
-generator=()
-if command -v ninja >/dev/null 2>&1; then
-    generator=(-G Ninja)
-fi
-
-# An existing folder keeps its generator.
-if [[ -f "$build/CMakeCache.txt" ]]; then
-    generator=()
-fi
-
-cmake -S "$root" -B "$build" "${generator[@]}" \
-    -DEH_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DEH_BUILD_TESTS=ON -DEH_BUILD_BENCH=ON
+cmake -S "$root" --preset asan -B "$build"
 cmake --build "$build" --parallel
 
 # Full stacks for every allocation: the suppressions name Qt frames that the

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # From a fresh clone on Debian 12: installs what is missing, builds, and runs
-# the test suite, then the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then a bounded fuzz run of the configuration
-# reader. Every configured build is first held to the package lists of
-# scripts/setup.sh, so a package that only this machine happens to have fails
-# here as it would on a new one.
+# the test suite from a Ninja Multi-Config build, the moved-install test and
+# the Windows syntax pass; then the suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer and a bounded fuzz run of the configuration
+# reader; last the normal suite, whose summary closes the run. Every
+# configured build is held to the package lists of scripts/setup.sh, so a
+# package that only this machine happens to have fails here as it would on a
+# new one.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -13,19 +15,22 @@ jobs=$(nproc)
 
 # The demo's own list must carry the demo's build: configured apart, as
 # run-demo.sh does it, and not built.
-cmake -S "$root" -B "$root/build-demo-check" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DEH_BUILD_TESTS=OFF -DEH_BUILD_BENCH=OFF >/dev/null
+cmake -S "$root" --preset demo -B "$root/build-demo-check" >/dev/null
 "$root/scripts/check-packages.sh" --list demo "$root/build-demo-check"
 
 build="$root/build"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DEH_BUILD_TESTS=ON -DEH_BUILD_BENCH=ON
+cmake -S "$root" --preset release -B "$build" -DEH_BUILD_TESTS=ON -DEH_BUILD_BENCH=ON
 "$root/scripts/check-packages.sh" --list test "$build"
 cmake --build "$build" -j "$jobs"
 
+"$root/scripts/multi-config.sh" "$root/build-multi"
+"$root/scripts/install-test.sh"
+"$root/scripts/windows-syntax.sh" "$root/build-winsyntax"
+
 "$root/scripts/sanitize.sh" "$root/build-asan"
 "$root/scripts/fuzz.sh" "${EH_FUZZ_SECONDS:-60}"
-"$root/scripts/check-packages.sh" --list test "$root/build-asan" "${EH_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+"$root/scripts/check-packages.sh" --list test "$root/build-multi" "$root/build-asan" \
+    "${EH_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 
 # The plain suite last, so that its summary closes the run.
 (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")

@@ -22,7 +22,9 @@
 #include <climits>
 #include <memory>
 
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -159,10 +161,10 @@ bool TstService::writeConfig(const QByteArray& content) const
         && file.write(content) == content.size();
 }
 
-// A copy of the recording tool, ready to start.
+// A copy of the recording tool, ready to start (".exe" added on Windows).
 QString TstService::installTool(const QString& relativePath) const
 {
-    const QString path = m_tmp->filePath(relativePath);
+    const QString path = m_tmp->filePath(relativePath + QStringLiteral(EH_EXE_SUFFIX));
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile::remove(path);
     if (!QFile::copy(QStringLiteral(EH_RECORDARGS_PATH), path))
@@ -571,8 +573,13 @@ void TstService::getNetTriagePath()
         QVERIFY(QDir().mkpath(path));
         lines << openErrorMessage(path);
     } else if (kind == QLatin1String("unreadable")) {
+#ifdef Q_OS_UNIX
         if (::geteuid() == 0)
             QSKIP("file permissions do not stop root");
+#else
+        // Permissions there are ACLs; Qt can only make the file read-only.
+        QSKIP("no portable way to make a file unreadable");
+#endif
         QVERIFY(writeConfig(content));
         QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
         lines << openErrorMessage(path);

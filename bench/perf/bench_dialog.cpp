@@ -91,17 +91,6 @@ void discardMessage(QtMsgType type, const QMessageLogContext&, const QString& te
         std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
-QString pluginFileName()
-{
-#if defined(Q_OS_WIN)
-    return QStringLiteral("ErrorHandleUIPlugin.dll");
-#elif defined(Q_OS_MACOS)
-    return QStringLiteral("libErrorHandleUIPlugin.dylib");
-#else
-    return QStringLiteral("libErrorHandleUIPlugin.so");
-#endif
-}
-
 // Catches the dialog while it is being created over the host window, then
 // notes the time of the first Paint event of the dialog itself.
 class FirstPaintProbe : public QObject
@@ -174,7 +163,8 @@ public:
         const QString folder = QCoreApplication::applicationDirPath()
             + QStringLiteral("/plugins/ErrorHandleUIPlugin/");
         m_iconPath = folder + QStringLiteral("warning.png");
-        m_loader.setFileName(folder + pluginFileName());
+        // The base name: QPluginLoader adds the platform's prefix and suffix.
+        m_loader.setFileName(folder + QStringLiteral("ErrorHandleUIPlugin"));
         m_ui = qobject_cast<IUIPlugin*>(m_loader.instance());
         void* out = nullptr;
         if (!m_ui || !m_ui->Init() || !m_ui->QueryInterface(SERVICE_ID_ERROR_HANDLE_UI, &out)) {

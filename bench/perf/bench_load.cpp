@@ -33,17 +33,11 @@ extern char** environ;
 
 namespace {
 
+// The base name: QPluginLoader adds the platform's prefix and suffix.
 QString pluginPath()
 {
-    const QString folder
-        = QCoreApplication::applicationDirPath() + QStringLiteral("/plugins/ErrorHandleUIPlugin/");
-#if defined(Q_OS_WIN)
-    return folder + QStringLiteral("ErrorHandleUIPlugin.dll");
-#elif defined(Q_OS_MACOS)
-    return folder + QStringLiteral("libErrorHandleUIPlugin.dylib");
-#else
-    return folder + QStringLiteral("libErrorHandleUIPlugin.so");
-#endif
+    return QCoreApplication::applicationDirPath()
+        + QStringLiteral("/plugins/ErrorHandleUIPlugin/ErrorHandleUIPlugin");
 }
 
 int runHost(int argc, char* argv[], bool load)

@@ -230,6 +230,7 @@ void tst_DemoHost::brokenPlugin_data()
     QTest::addColumn<int>("expectedExit");
 
     QTest::newRow("no such file") << QStringLiteral("missing") << 3;
+    QTest::newRow("no such base name") << QStringLiteral("missing base name") << 3;
     QTest::newRow("not a library") << QStringLiteral("text") << 3;
     QTest::newRow("library without plugin data") << QStringLiteral("core") << 3;
     QTest::newRow("plugin of another kind") << QStringLiteral("foreign") << 4;
@@ -242,11 +243,15 @@ void tst_DemoHost::brokenPlugin()
 
     QTemporaryDir temp;
     QVERIFY(temp.isValid());
+    // The platform's file name (lib….so, ….dll), as the build made it.
+    const QString fileName = QFileInfo(QStringLiteral(PLUGIN_PATH)).fileName();
     QString path;
     if (kind == QLatin1String("missing")) {
-        path = QStringLiteral("/nonexistent/plugins/libErrorHandleUIPlugin.so");
+        path = QStringLiteral("/nonexistent/plugins/ErrorHandleUIPlugin/") + fileName;
+    } else if (kind == QLatin1String("missing base name")) {
+        path = QStringLiteral("/nonexistent/plugins/ErrorHandleUIPlugin/ErrorHandleUIPlugin");
     } else if (kind == QLatin1String("text")) {
-        path = temp.filePath(QStringLiteral("libErrorHandleUIPlugin.so"));
+        path = temp.filePath(fileName);
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("This is not a shared library.\n");

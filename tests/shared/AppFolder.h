@@ -9,7 +9,7 @@
 // A temporary application folder for the plugin to read its data from
 // (activate() points CORE_PLUGIN_LIBRARY_PATH at it). The argument recorder
 // stands in for the diagnostic tool and writes to recordFile().
-// EH_APP_DIR and EH_RECORDARGS_PATH are given by the build.
+// EH_APP_DIR, EH_RECORDARGS_PATH and EH_EXE_SUFFIX are given by the build.
 class AppFolder
 {
 public:
@@ -60,10 +60,11 @@ public:
     }
     bool useRecorder() const { return writeConfig(QStringLiteral(EH_RECORDARGS_PATH)); }
 
-    // A copy of the recorder at `relativePath` below this folder.
+    // A copy of the recorder at `relativePath` below this folder, with the
+    // platform's executable suffix.
     QString copyRecorder(const QString& relativePath) const
     {
-        const QString target = m_dir.filePath(relativePath);
+        const QString target = m_dir.filePath(relativePath + QStringLiteral(EH_EXE_SUFFIX));
         if (!QDir().mkpath(QFileInfo(target).path()))
             return QString();
         if (!QFile::copy(QStringLiteral(EH_RECORDARGS_PATH), target))

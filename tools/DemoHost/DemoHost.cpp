@@ -50,21 +50,15 @@ DemoHost::~DemoHost()
     releasePlugin();
 }
 
-QString DemoHost::pluginFileName()
+QString DemoHost::pluginBaseName()
 {
-#if defined(Q_OS_WIN)
-    return QStringLiteral("ErrorHandleUIPlugin.dll");
-#elif defined(Q_OS_MACOS)
-    return QStringLiteral("libErrorHandleUIPlugin.dylib");
-#else
-    return QStringLiteral("libErrorHandleUIPlugin.so");
-#endif
+    return QStringLiteral("ErrorHandleUIPlugin");
 }
 
 int DemoHost::loadPlugin(QString* error)
 {
     const QString path = m_options.pluginPath.isEmpty() ? CommonUtils::GetPluginLibraryPath()
-            + QStringLiteral("/plugins/ErrorHandleUIPlugin/") + pluginFileName()
+            + QStringLiteral("/plugins/ErrorHandleUIPlugin/") + pluginBaseName()
                                                         : m_options.pluginPath;
     const QString shownPath = QDir::toNativeSeparators(path);
 

@@ -44,8 +44,9 @@ public:
     // Shows the main window and dials the selected connection.
     void start();
 
-    // The plugin library's file name on this platform.
-    static QString pluginFileName();
+    // The plugin library's base name: QPluginLoader adds what the platform
+    // wants (libErrorHandleUIPlugin.so, ErrorHandleUIPlugin.dll).
+    static QString pluginBaseName();
 
 private:
     void dial();

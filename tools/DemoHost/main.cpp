@@ -103,6 +103,10 @@ int main(int argc, char* argv[])
 {
     useOffscreenWhenHeadless();
     s_qtHandler = qInstallMessageHandler(hostLog);
+    // As a host must: Qt 5 scales nothing by itself, and the plugin's dialog
+    // has a fixed size in device-independent pixels (set before the
+    // application object exists).
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     const QStringList pluginOption = takePluginOption(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ErrorHandleDemoHost"));

@@ -13,6 +13,10 @@
 #include <cstring>
 #include <memory>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
 constexpr int kExitUsage = 2;
@@ -33,6 +37,24 @@ bool wantsConsole(int argc, char* argv[])
 #endif
     return false;
 }
+
+#ifdef Q_OS_WIN
+// A GUI-subsystem program, so that the plugin's detached start opens no
+// console window. Started from a console instead, it writes its help and
+// report there, unless they are redirected to a file or a pipe already.
+void attachParentConsole()
+{
+    const bool outMissing = GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_UNKNOWN;
+    const bool errMissing = GetFileType(GetStdHandle(STD_ERROR_HANDLE)) == FILE_TYPE_UNKNOWN;
+    if (!(outMissing || errMissing) || !AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    FILE* stream = nullptr;
+    if (outMissing)
+        freopen_s(&stream, "CONOUT$", "w", stdout);
+    if (errMissing)
+        freopen_s(&stream, "CONOUT$", "w", stderr);
+}
+#endif
 
 // Strict: optional sign and ASCII digits only, within the 32-bit range.
 bool parseCode(const QString& text, int* code)
@@ -60,6 +82,9 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("NetTriage"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
 
+#ifdef Q_OS_WIN
+    attachParentConsole();
+#endif
     const bool console = wantsConsole(argc, argv);
     std::unique_ptr<QCoreApplication> app;
     if (console)
