@@ -51,7 +51,7 @@ for build in "${builds[@]}"; do
         [ -e "$value" ] || continue
         used[$value]="${key%%:*} in $cache"
     done < <(grep -E '^[A-Za-z0-9_.+-]+:(PATH|FILEPATH)=' "$cache" | grep -v '^CMAKE_INSTALL_PREFIX')
-    for ninja in "$build"/*.ninja; do
+    for ninja in "$build"/*.ninja "$build"/CMakeFiles/*.ninja; do
         [ -f "$ninja" ] || continue
         while read -r path; do
             [ -f "$path" ] && used[$path]="named in $ninja"
