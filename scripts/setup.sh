@@ -22,6 +22,7 @@ demo_packages=(
 # Added by the test command.
 test_packages=(
     clang libclang-rt-14-dev          # the fuzz build, LeakSanitizer
+    lld llvm                          # the linker and binutils CMake picks for clang: every machine configures alike
     g++-mingw-w64-x86-64-posix        # the Windows syntax pass (scripts/windows-syntax.sh)
 )
 
