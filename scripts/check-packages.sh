@@ -61,12 +61,12 @@ done
 needs=("$root/scripts/needs/demo.txt")
 [ "$list" = test ] && needs+=("$root/scripts/needs/test.txt")
 for runtime in "${needs[@]}"; do
-    while read -r entry _; do
+    while read -r entry package _; do
         case "$entry" in '' | '#'*) continue ;; esac
         path=$entry
         [[ $entry == /* ]] || path=$(command -v "$entry" || true)
         if [ -z "$path" ] || [ ! -e "$path" ]; then
-            echo "check-packages: $(basename "$runtime") needs '$entry' and this machine has none; add its package to setup.sh" >&2
+            echo "check-packages: $(basename "$runtime") needs '$entry' (Debian package $package) and this machine has none; '$(basename "$setup") $list' does not install it" >&2
             exit 1
         fi
         used[$path]="needed at run time ($(basename "$runtime"))"
