@@ -24,6 +24,8 @@ test_packages=(
     clang libclang-rt-14-dev          # the fuzz build, LeakSanitizer
     lld llvm                          # the linker and binutils CMake picks for clang: every machine configures alike
     g++-mingw-w64-x86-64-posix        # the Windows syntax pass (scripts/windows-syntax.sh)
+    qt6-base-dev qt6-tools-dev        # the Qt 6 build (preset qt6): Core/Gui/Widgets/Test,
+    qt6-l10n-tools pkgconf            #   LinguistTools for CMake, lrelease; Qt 6 asks pkg-config
 )
 
 list=${1:-test}

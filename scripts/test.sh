@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # From a fresh clone on Debian 12: installs what is missing, builds, and runs
-# the test suite from a Ninja Multi-Config build, the moved-install test and
-# the Windows syntax pass; then the suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer and a bounded fuzz run of the configuration
-# reader; last the normal suite, whose summary closes the run. Every
+# the test suite against Qt 6 and from a Ninja Multi-Config build, the
+# moved-install test and the Windows syntax pass; then the suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer and a bounded fuzz run of
+# the configuration reader; last the normal (Qt 5) suite, whose summary
+# closes the run. Every
 # configured build is held to the package lists of scripts/setup.sh, so a
 # package that only this machine happens to have fails here as it would on a
 # new one.
@@ -22,6 +23,12 @@ build="$root/build"
 cmake -S "$root" --preset release -B "$build" -DEH_BUILD_TESTS=ON -DEH_BUILD_BENCH=ON
 "$root/scripts/check-packages.sh" --list test "$build"
 cmake --build "$build" -j "$jobs"
+
+# The same suite against Qt 6, the other major a host may use.
+cmake -S "$root" --preset qt6 -B "$root/build-qt6" >/dev/null
+"$root/scripts/check-packages.sh" --list test "$root/build-qt6"
+cmake --build "$root/build-qt6" -j "$jobs"
+(cd "$root/build-qt6" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
 
 "$root/scripts/multi-config.sh" "$root/build-multi"
 "$root/scripts/install-test.sh"

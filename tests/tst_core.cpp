@@ -12,14 +12,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -76,11 +74,11 @@ bool copyFile(const QString& from, const QString& to)
     return QFile::copy(from, to);
 }
 
+// The Linguist compiler the build uses for the shipped catalogs.
 QString findLrelease()
 {
-    const QString inQt = QStandardPaths::findExecutable(
-        QStringLiteral("lrelease"), {QLibraryInfo::location(QLibraryInfo::BinariesPath)});
-    return inQt.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("lrelease")) : inQt;
+    const QString path = QStringLiteral(EH_LRELEASE_PATH);
+    return QFileInfo(path).isExecutable() ? path : QString();
 }
 
 } // namespace
@@ -637,8 +635,7 @@ void TstCore::changeOwnContext()
     // A second plugin's catalog, compiled here from tests/data/core.
     const QString lrelease = findLrelease();
     if (lrelease.isEmpty())
-        QFAIL("lrelease is not installed (Debian package qttools5-dev-tools; scripts/setup.sh "
-              "installs it)");
+        QFAIL("lrelease (" EH_LRELEASE_PATH ") is missing: scripts/setup.sh installs it");
     QTemporaryDir tmp;
     QVERIFY(tmp.isValid());
     const QString folder = tmp.filePath(QStringLiteral("plugins/TestPlugin/translations"));

@@ -3,6 +3,7 @@
 
 #include "ErrorHandleUIService.h"
 #include "IUIPlugin.h"
+#include "QtCompat.h"
 #include "TraceCapture.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextCodec>
 #include <QUrl>
 
 #include <climits>
@@ -44,10 +44,17 @@ QByteArray configNaming(const QString& tool)
         + tool.toHtmlEscaped().toUtf8() + QByteArrayLiteral("</NetTriagePath>\n</Config>\n");
 }
 
-QByteArray utf16(const QString& text, QTextCodec* codec)
+// UTF-16 with its byte order mark, as Notepad saves it.
+QByteArray utf16(const QString& text, QSysInfo::Endian order)
 {
-    // The codec writes the byte order mark itself.
-    return codec->fromUnicode(text);
+    QByteArray bytes;
+    for (const QChar unit : QChar(0xFEFF) + text) {
+        const char high = char(unit.unicode() >> 8);
+        const char low = char(unit.unicode() & 0xFF);
+        bytes.append(order == QSysInfo::BigEndian ? high : low);
+        bytes.append(order == QSysInfo::BigEndian ? low : high);
+    }
+    return bytes;
 }
 
 QString missingMessage(const QString& path)
@@ -137,7 +144,6 @@ void TstService::init()
 void TstService::cleanup()
 {
     ErrorHandleUIService::destroyInstance();
-    QTextCodec::setCodecForLocale(nullptr);
     QDir::setCurrent(m_savedCwd);
     qunsetenv(kRecordEnv);
     if (m_hadEnv)
@@ -481,20 +487,20 @@ void TstService::addConfigRows(bool contentOnly)
         "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<Config>\n"
         "    <NetTriagePath>C:\\Diagnose\\NetTriage.exe</NetTriagePath>\n</Config>\n");
     const QString wideExpected = QStringLiteral("C:\\Diagnose\\NetTriage.exe");
-    file("UTF-16LE with byte order mark", utf16(wide, QTextCodec::codecForName("UTF-16LE")),
+    file("UTF-16LE with byte order mark", utf16(wide, QSysInfo::LittleEndian),
         wideExpected);
-    file("UTF-16BE with byte order mark", utf16(wide, QTextCodec::codecForName("UTF-16BE")),
+    file("UTF-16BE with byte order mark", utf16(wide, QSysInfo::BigEndian),
         wideExpected);
     QString wideCrLf = wide;
     wideCrLf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     file("UTF-16LE with byte order mark and CRLF",
-        utf16(wideCrLf, QTextCodec::codecForName("UTF-16LE")), wideExpected);
+        utf16(wideCrLf, QSysInfo::LittleEndian), wideExpected);
     // U+4E0D and U+010D have 0x0D as one of their bytes.
     const QString odd = QStringLiteral("C:\\") + QChar(0x4E0D) + QStringLiteral("\\")
         + QChar(0x010D) + QStringLiteral("tecka.exe");
     QString wideOdd = wide;
     wideOdd.replace(wideExpected, odd);
-    file("UTF-16LE path with a 0x0D byte", utf16(wideOdd, QTextCodec::codecForName("UTF-16LE")),
+    file("UTF-16LE path with a 0x0D byte", utf16(wideOdd, QSysInfo::LittleEndian),
         odd);
 
     // Hostile or odd documents: no crash, no hang.
@@ -612,9 +618,9 @@ void TstService::getNetTriagePathNonAsciiFolder()
 
     // The local 8-bit encoding names files and the environment here, so
     // everything is made under it and removed before it is reset.
-    QTextCodec* codec = QTextCodec::codecForName(localeCodec);
-    QVERIFY(codec);
-    QTextCodec::setCodecForLocale(codec);
+    const QtCompat::LocaleEncoding encoding(localeCodec);
+    if (!encoding.isActive())
+        QSKIP("this Qt takes the system's local 8-bit encoding and has no other to switch to");
     const QString folder = m_tmp->filePath(QStringLiteral("Jürgen Müller"));
     struct Restore
     {
@@ -622,7 +628,6 @@ void TstService::getNetTriagePathNonAsciiFolder()
         ~Restore()
         {
             QDir(folder).removeRecursively();
-            QTextCodec::setCodecForLocale(nullptr);
         }
     } restore {folder};
     QVERIFY(QDir().mkpath(folder + QStringLiteral("/plugins/ErrorHandleUIPlugin")));

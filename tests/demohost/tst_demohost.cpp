@@ -1,6 +1,8 @@
 // Runs the demo host as a child process, the way a user or a script does,
 // against the plugin as it was built.
 
+#include "QtCompat.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -259,7 +261,7 @@ void tst_DemoHost::brokenPlugin()
         path = QStringLiteral(CORE_LIBRARY_PATH);
     } else {
         const QDir formats(
-            QLibraryInfo::location(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats"));
+            QtCompat::libraryPath(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats"));
         const QStringList found = formats.entryList(QDir::Files);
         if (found.isEmpty())
             QFAIL("No Qt image-format plugin to load in place of ours (Debian package "

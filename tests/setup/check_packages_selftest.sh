@@ -9,14 +9,26 @@ build=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# list  removed package  name the check must report
-rows=(
-    "demo cmake cmake"
-    "demo ninja-build ninja-build"
-    "demo g++ g++-12"
-    "demo qttools5-dev qttools5-dev"
-    "test clang clang"
-)
+# list  removed package  name the check must report. A Qt 6 build is not the
+# demo's, so there every row shortens the test list.
+major=$(sed -n 's/^EH_QT_MAJOR:[A-Z]*=//p' "$build/CMakeCache.txt")
+if [ "${major:-5}" = 6 ]; then
+    rows=(
+        "test cmake cmake"
+        "test ninja-build ninja-build"
+        "test g++ g++-12"
+        "test qt6-tools-dev qt6-tools-dev"
+        "test clang clang"
+    )
+else
+    rows=(
+        "demo cmake cmake"
+        "demo ninja-build ninja-build"
+        "demo g++ g++-12"
+        "demo qttools5-dev qttools5-dev"
+        "test clang clang"
+    )
+fi
 
 passed=0
 failed=0

@@ -105,8 +105,10 @@ int main(int argc, char* argv[])
     s_qtHandler = qInstallMessageHandler(hostLog);
     // As a host must: Qt 5 scales nothing by itself, and the plugin's dialog
     // has a fixed size in device-independent pixels (set before the
-    // application object exists).
+    // application object exists). Qt 6 always scales.
+#if QT_VERSION_MAJOR < 6
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+#endif
     const QStringList pluginOption = takePluginOption(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ErrorHandleDemoHost"));
