@@ -4,13 +4,21 @@
 #include <QLoggingCategory>
 #include <QTime>
 
+#include <cstdio>
+
 namespace {
 
 constexpr const char kFile[] = "..\\..\\src\\ErrorHandleUIPlugin\\ErrorHandleUIService.cpp";
 
+// "hh:mm:ss:zzz", formatted by hand: QTime::toString goes through the
+// calendar and locale machinery, which cost more than the rest of a line.
 QByteArray now()
 {
-    return QTime::currentTime().toString(QStringLiteral("hh:mm:ss:zzz")).toLocal8Bit();
+    const QTime time = QTime::currentTime();
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d:%03d", time.hour(), time.minute(),
+        time.second(), time.msec());
+    return QByteArray(text);
 }
 
 // QMessageLogger() rather than qDebug(): the lines carry no source location
