@@ -62,7 +62,7 @@ echo "== show and cycle, $iterations passes each"
 ./bench_dialog --iterations "$iterations" | tee "$out/dialog.txt"
 collect "$out/dialog.txt"
 
-echo "== first show in fresh processes, $cold_runs rounds (ours and box alternating, lazy, empty)"
+echo "== first show in fresh processes, $cold_runs rounds (ours and box alternating, lazy, loaded, empty)"
 ./bench_cold --runs "$cold_runs" | tee "$out/cold.txt"
 collect "$out/cold.txt"
 
@@ -167,6 +167,10 @@ printf '%-28s %14s %14s %11s  %-16s %s\n' "lookup typical file (ms)" \
     "$(f2 "${fig[lookup.typical.median_ms]}")" - - "(no goal)" ""
 printf '%-28s %14s %14s %11s  %-16s %s\n' "first show, pair ratio" - - \
     "$(f2 "${fig[cold.pair_ratio.median]}")" "(median of pairs)" ""
+printf '%-28s %14s %14s %11s  %-16s %s\n' "first show alone, peak RSS" \
+    "$(f2 "$(awk -v k="${fig[cold.ours.rss_kib]}" 'BEGIN { print k / 1024 }')")" \
+    "$(f2 "$(awk -v k="${fig[cold.loaded.rss_kib]}" 'BEGIN { print k / 1024 }')")" \
+    "$(signed "${fig[cold.show_rss_diff_mib]}")" "(over loaded)" ""
 printf '%-28s %14s %14s %11s  %-16s %s\n' "first show, box peak RSS" - - \
     "$(signed "${fig[cold.box.rss_diff_mib]}")" "(over empty host)" ""
 if ((have_valgrind)); then

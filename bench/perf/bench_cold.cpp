@@ -7,6 +7,7 @@
 //   bench_cold --child ours     plugin loaded untimed; ShowWindow to first Paint
 //   bench_cold --child lazy     QPluginLoader::instance() to first Paint
 //   bench_cold --child box      QMessageBox construction to first Paint
+//   bench_cold --child loaded   the plugin loaded untimed, nothing shown
 //   bench_cold --child empty    the host window only (the resident-size base)
 //   add --callgrind to a child: valgrind --tool=callgrind --collect-atstart=no
 //       then collects exactly what the child times
@@ -196,10 +197,12 @@ int runChild(int argc, char* argv[], const std::string& mode)
     QPluginLoader loader(pluginPath());
     IUIPlugin* ui = nullptr;
     IErrorHandleUIService* service = nullptr;
-    if (mode == "ours" && !(service = serviceOf(&loader, &ui))) {
+    if ((mode == "ours" || mode == "loaded") && !(service = serviceOf(&loader, &ui))) {
         std::fprintf(stderr, "bench_cold: cannot load %s\n", qPrintable(loader.errorString()));
         return 1;
     }
+    if (mode == "loaded")
+        return 0;
 
     collect(true);
     clock.start();
@@ -281,26 +284,29 @@ bool startChild(const char* self, const char* mode, Run* run)
 
 int drive(const char* self, int runs)
 {
-    // Ours and the box alternate who goes first; the lazy host and the empty
-    // one follow in each round.
+    // Ours and the box alternate who goes first; the lazy host, the host
+    // that only loads the plugin and the empty one follow in each round.
     enum
     {
         Ours,
         Box,
         Lazy,
+        Loaded,
         Empty,
         Modes
     };
-    const char* names[Modes] = {"ours", "box", "lazy", "empty"};
+    const char* names[Modes] = {"ours", "box", "lazy", "loaded", "empty"};
     std::vector<qint64> show[Modes];
     std::vector<long> rss[Modes];
     std::vector<double> pairRatios;
     // Two untimed rounds first: the files are then in the page cache for all.
     for (int i = -2; i < runs; ++i) {
-        const int order[Modes] = {i % 2 == 0 ? Ours : Box, i % 2 == 0 ? Box : Ours, Lazy, Empty};
+        const int order[Modes]
+            = {i % 2 == 0 ? Ours : Box, i % 2 == 0 ? Box : Ours, Lazy, Loaded, Empty};
         Run round[Modes];
         for (int m : order) {
-            if (!startChild(self, names[m], &round[m]) || (m != Empty && round[m].showNs < 0)) {
+            const bool shows = m != Loaded && m != Empty;
+            if (!startChild(self, names[m], &round[m]) || (shows && round[m].showNs < 0)) {
                 std::fprintf(stderr, "bench_cold: the %s run failed\n", names[m]);
                 return 1;
             }
@@ -325,6 +331,9 @@ int drive(const char* self, int runs)
     for (int m = 0; m < Modes; ++m)
         std::printf("cold.%s.rss_kib=%.0f\n", names[m], median(rss[m]));
     std::printf("cold.rss_diff_mib=%.4f\n", (median(rss[Ours]) - median(rss[Empty])) / 1024.0);
+    // The show alone, the plugin already loaded.
+    std::printf(
+        "cold.show_rss_diff_mib=%.4f\n", (median(rss[Ours]) - median(rss[Loaded])) / 1024.0);
     std::printf("cold.box.rss_diff_mib=%.4f\n", (median(rss[Box]) - median(rss[Empty])) / 1024.0);
     std::printf("cold.runs=%d\n", runs);
     return 0;
@@ -340,8 +349,10 @@ int main(int argc, char* argv[])
 
     if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) {
         const std::string mode = argv[2];
-        if (mode != "ours" && mode != "lazy" && mode != "box" && mode != "empty") {
-            std::fprintf(stderr, "unknown child \"%s\": ours, lazy, box or empty\n", argv[2]);
+        if (mode != "ours" && mode != "lazy" && mode != "box" && mode != "loaded"
+            && mode != "empty") {
+            std::fprintf(
+                stderr, "unknown child \"%s\": ours, lazy, box, loaded or empty\n", argv[2]);
             return 2;
         }
         g_callgrind = argc == 4 && std::strcmp(argv[3], "--callgrind") == 0;
@@ -356,8 +367,8 @@ int main(int argc, char* argv[])
     if (argc == 3 && std::strcmp(argv[1], "--runs") == 0) {
         runs = std::atoi(argv[2]);
     } else if (argc != 1) {
-        std::fprintf(
-            stderr, "usage: bench_cold [--runs N | --child ours|lazy|box|empty [--callgrind]]\n");
+        std::fprintf(stderr,
+            "usage: bench_cold [--runs N | --child ours|lazy|box|loaded|empty [--callgrind]]\n");
         return 2;
     }
     if (runs < 1)
