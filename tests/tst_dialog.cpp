@@ -223,6 +223,9 @@ private slots:
     void cleanup();
 
     void showTrace();
+    void traceTimeIsLocal();
+    void traceTimeInZone_data();
+    void traceTimeInZone();
     void showWithoutParent_data();
     void showWithoutParent();
     void windowFrame();
@@ -356,6 +359,55 @@ void tst_Dialog::showTrace()
         QVERIFY2(time.match(trace.lines().at(i)).hasMatch(), qPrintable(trace.lines().at(i)));
     QVERIFY(dialogOf(m_window));
     QVERIFY(dialogOf(m_window)->isVisible());
+}
+
+// Also run by traceTimeInZone() in processes of their own, one per time zone.
+void tst_Dialog::traceTimeIsLocal()
+{
+    QVERIFY(service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
+    const QTime before = QTime::currentTime();
+    TraceCapture trace;
+    QVERIFY(plugin()->ShowWindow(m_window, m_window->geometry()));
+    const QTime after = QTime::currentTime();
+    if (after < before)
+        QSKIP("Midnight passed during the show");
+    QVERIFY(trace.lines().size() > 1);
+    // The first line has no time field; the others carry the local time of day.
+    const QTime stamped
+        = QTime::fromString(trace.lines().at(1).left(12), QStringLiteral("hh:mm:ss:zzz"));
+    QVERIFY2(stamped.isValid(), qPrintable(trace.lines().at(1)));
+    QVERIFY2(before <= stamped && stamped <= after,
+        qPrintable(QStringLiteral("%1 not within %2 .. %3")
+                       .arg(stamped.toString(QStringLiteral("hh:mm:ss:zzz")),
+                           before.toString(QStringLiteral("hh:mm:ss:zzz")),
+                           after.toString(QStringLiteral("hh:mm:ss:zzz")))));
+}
+
+void tst_Dialog::traceTimeInZone_data()
+{
+    QTest::addColumn<QString>("zone");
+    QTest::newRow("UTC") << "UTC";
+    QTest::newRow("UTC+5:45") << "Asia/Kathmandu";
+    QTest::newRow("UTC-3:30") << "America/St_Johns";
+    QTest::newRow("UTC+14") << "Pacific/Kiritimati";
+}
+
+void tst_Dialog::traceTimeInZone()
+{
+    QFETCH(QString, zone);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TZ"), zone);
+    env.insert(QStringLiteral("CORE_PLUGIN_LIBRARY_PATH"), QString::fromLocal8Bit(m_appDir));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("traceTimeIsLocal")});
+    QVERIFY(child.waitForStarted());
+    QVERIFY(child.waitForFinished(120000));
+    const QByteArray output = child.readAll();
+    QVERIFY2(
+        child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+    QVERIFY2(output.contains("tst_Dialog::traceTimeIsLocal()"), output.constData());
 }
 
 void tst_Dialog::showWithoutParent_data()
