@@ -1,22 +1,23 @@
 #!/usr/bin/env bash
 # Builds the benchmark programs (Release) and runs all of them in one go:
 # the error dialog against a QMessageBox with the same content (time and
-# instructions), the plugin load in fresh processes, and the Config.xml
-# lookup. Ends with a summary table, each figure against its goal.
+# instructions), warm and as the first dialog of fresh processes, the plugin
+# load in fresh processes, and the Config.xml lookup. Ends with a summary
+# table, each figure against its goal; exits non-zero when one is missed.
 #
 #   scripts/bench.sh [BUILD_DIR]         (default: build-perf)
 #
 # EH_BENCH_ITERATIONS  timed show/cycle passes of each subject  (default 300)
-# EH_BENCH_COLD_RUNS   fresh processes for the first show       (default 11)
+# EH_BENCH_COLD_RUNS   rounds of fresh processes, first show    (default 30)
 # EH_BENCH_LOAD_RUNS   fresh processes per load mode            (default 60)
 # EH_BENCH_CG_COUNT    passes counted under callgrind           (default 20)
 # Raw outputs and callgrind files are kept in <build>/bench-results/.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${1:-$root/build-perf}"
+build="$(realpath -m "${1:-$root/build-perf}")"
 iterations="${EH_BENCH_ITERATIONS:-300}"
-cold_runs="${EH_BENCH_COLD_RUNS:-11}"
+cold_runs="${EH_BENCH_COLD_RUNS:-30}"
 load_runs="${EH_BENCH_LOAD_RUNS:-60}"
 cg_count="${EH_BENCH_CG_COUNT:-20}"
 out="$build/bench-results"
@@ -28,7 +29,7 @@ build_type="$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")"
 if [[ "$build_type" != Release ]]; then
     echo "warning: $build is a '$build_type' build; the figures are meant for Release" >&2
 fi
-cmake --build "$build" -j "$(nproc)" --target bench_dialog bench_load bench_lookup >/dev/null
+cmake --build "$build" -j "$(nproc)" --target bench_dialog bench_cold bench_load bench_lookup >/dev/null
 
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 # Qt warns on every start without one; the load runs start 60 processes.
@@ -59,15 +60,9 @@ echo "== show and cycle, $iterations passes each"
 ./bench_dialog --iterations "$iterations" | tee "$out/dialog.txt"
 collect "$out/dialog.txt"
 
-echo "== first show in a fresh process, $cold_runs processes each"
-for subject in ours box; do
-    : > "$out/cold-$subject.txt"
-    for ((i = 0; i < cold_runs; ++i)); do
-        ./bench_dialog --cold "$subject" | sed -n 's/^cold.show_ms=//p' >> "$out/cold-$subject.txt"
-    done
-    fig["cold.$subject.median_ms"]="$(median < "$out/cold-$subject.txt")"
-    echo "cold.$subject.median_ms=${fig[cold.$subject.median_ms]}"
-done
+echo "== first show in fresh processes, $cold_runs rounds (ours and box alternating, lazy, loaded, empty)"
+./bench_cold --runs "$cold_runs" | tee "$out/cold.txt"
+collect "$out/cold.txt"
 
 echo "== plugin load, $load_runs processes per mode"
 ./bench_load --runs "$load_runs" | tee "$out/load.txt"
@@ -94,6 +89,17 @@ if command -v valgrind >/dev/null 2>&1; then
         fig["instr.$kind.ratio"]="$(awk -v a="${fig[instr.$kind.ours]}" -v b="${fig[instr.$kind.box]}" \
             'BEGIN { printf "%.4f", a / b }')"
     done
+    echo "== instructions of the first show in a fresh process, under callgrind"
+    for subject in ours box lazy; do
+        valgrind --tool=callgrind --collect-atstart=no \
+            --callgrind-out-file="$out/callgrind.cold-$subject.out" \
+            ./bench_cold --child "$subject" --callgrind \
+            > /dev/null 2> "$out/callgrind.cold-$subject.log"
+        fig["instr.cold.$subject"]="$(sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$out/callgrind.cold-$subject.log")"
+        echo "instr.cold.$subject=${fig[instr.cold.$subject]}"
+    done
+    fig["instr.cold.ratio"]="$(awk -v a="${fig[instr.cold.ours]}" -v b="${fig[instr.cold.box]}" \
+        'BEGIN { printf "%.4f", a / b }')"
     # The parse does not depend on how busy the machine is; its time does.
     valgrind --tool=callgrind --collect-atstart=no \
         --toggle-collect='ErrorHandleUIService::getNetTriagePath()' \
@@ -123,15 +129,24 @@ f2() { awk -v v="$1" 'BEGIN { printf "%.3f", v }'; }
 signed() { awk -v v="$1" 'BEGIN { printf "%+.3f", v }'; }
 mi() { awk -v v="$1" 'BEGIN { printf "%.2fM", v / 1e6 }'; }
 
+row "first show, fresh (ms)" "$(f2 "${fig[cold.ours.median_ms]}")" \
+    "$(f2 "${fig[cold.box.median_ms]}")" "$(f2 "${fig[cold.ratio]}")" "ratio <= 0.6" \
+    "${fig[cold.ratio]}" "<=" 0.6
+row "load + first show (ms)" "$(f2 "${fig[cold.lazy.median_ms]}")" \
+    "$(f2 "${fig[cold.box.median_ms]}")" "$(f2 "${fig[cold.lazy.ratio]}")" "ratio <= 0.8" \
+    "${fig[cold.lazy.ratio]}" "<=" 0.8
+row "first show peak RSS (MiB)" "$(f2 "$(awk -v k="${fig[cold.ours.rss_kib]}" 'BEGIN { print k / 1024 }')")" \
+    "$(f2 "$(awk -v k="${fig[cold.empty.rss_kib]}" 'BEGIN { print k / 1024 }')")" \
+    "$(signed "${fig[cold.rss_diff_mib]}")" "diff <= 1 MiB" "${fig[cold.rss_diff_mib]}" "<=" 1
 row "show time (ms)" "$(f2 "${fig[show.ours.median_ms]}")" "$(f2 "${fig[show.box.median_ms]}")" \
-    "$(f2 "${fig[show.ratio]}")" "ratio <= 0.5" "${fig[show.ratio]}" "<=" 0.5
+    "$(f2 "${fig[show.ratio]}")" "ratio <= 0.3" "${fig[show.ratio]}" "<=" 0.3
 row "cycle time (ms)" "$(f2 "${fig[cycle.ours.median_ms]}")" "$(f2 "${fig[cycle.box.median_ms]}")" \
-    "$(f2 "${fig[cycle.ratio]}")" "ratio <= 0.5" "${fig[cycle.ratio]}" "<=" 0.5
+    "$(f2 "${fig[cycle.ratio]}")" "ratio <= 0.3" "${fig[cycle.ratio]}" "<=" 0.3
 if ((have_valgrind)); then
     row "show instructions" "$(mi "${fig[instr.show.ours]}")" "$(mi "${fig[instr.show.box]}")" \
-        "$(f2 "${fig[instr.show.ratio]}")" "ratio <= 0.5" "${fig[instr.show.ratio]}" "<=" 0.5
+        "$(f2 "${fig[instr.show.ratio]}")" "ratio <= 0.3" "${fig[instr.show.ratio]}" "<=" 0.3
     row "cycle instructions" "$(mi "${fig[instr.cycle.ours]}")" "$(mi "${fig[instr.cycle.box]}")" \
-        "$(f2 "${fig[instr.cycle.ratio]}")" "ratio <= 0.5" "${fig[instr.cycle.ratio]}" "<=" 0.5
+        "$(f2 "${fig[instr.cycle.ratio]}")" "ratio <= 0.3" "${fig[instr.cycle.ratio]}" "<=" 0.3
 fi
 row "load time (ms, process)" "$(f2 "${fig[load.load.median_ms]}")" \
     "$(f2 "${fig[load.none.median_ms]}")" "$(signed "${fig[load.diff_ms]}")" "diff < 2 ms" \
@@ -148,10 +163,20 @@ printf '%-28s %14s %14s %11s  %-16s %s\n' figure ours reference result goal verd
 printf '%s\n' "${rows[@]}"
 printf '%-28s %14s %14s %11s  %-16s %s\n' "lookup typical file (ms)" \
     "$(f2 "${fig[lookup.typical.median_ms]}")" - - "(no goal)" ""
-printf '%-28s %14s %14s %11s  %-16s %s\n' "first show, fresh process" \
-    "$(f2 "${fig[cold.ours.median_ms]}")" "$(f2 "${fig[cold.box.median_ms]}")" \
-    "$(f2 "$(awk -v a="${fig[cold.ours.median_ms]}" -v b="${fig[cold.box.median_ms]}" 'BEGIN { print a / b }')")" \
-    "(no goal)" ""
+printf '%-28s %14s %14s %11s  %-16s %s\n' "first show, pair ratio" - - \
+    "$(f2 "${fig[cold.pair_ratio.median]}")" "(median of pairs)" ""
+printf '%-28s %14s %14s %11s  %-16s %s\n' "first show alone, peak RSS" \
+    "$(f2 "$(awk -v k="${fig[cold.ours.rss_kib]}" 'BEGIN { print k / 1024 }')")" \
+    "$(f2 "$(awk -v k="${fig[cold.loaded.rss_kib]}" 'BEGIN { print k / 1024 }')")" \
+    "$(signed "${fig[cold.show_rss_diff_mib]}")" "(over loaded)" ""
+printf '%-28s %14s %14s %11s  %-16s %s\n' "first show, box peak RSS" - - \
+    "$(signed "${fig[cold.box.rss_diff_mib]}")" "(over empty host)" ""
+if ((have_valgrind)); then
+    printf '%-28s %14s %14s %11s  %-16s %s\n' "first show instructions" \
+        "$(mi "${fig[instr.cold.ours]}")" "$(mi "${fig[instr.cold.box]}")" \
+        "$(f2 "${fig[instr.cold.ratio]}")" "(no goal)" ""
+    printf '%-28s %14s\n' "load + first show instr." "$(mi "${fig[instr.cold.lazy]}")"
+fi
 printf '%-28s %14s\n' "lookup 1 MiB, fastest (ms)" "$(f2 "${fig[lookup.large.min_ms]}")"
 if ((have_valgrind)); then
     printf '%-28s %14s\n' "lookup 1 MiB instructions" "$(mi "${fig[instr.lookup.large]}")"

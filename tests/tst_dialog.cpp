@@ -31,6 +31,10 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 const char kContext[] = "ErrorHandleUIPlugin";
@@ -89,6 +93,40 @@ QByteArray pngOf(const QSize& size, QRgb colour)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// A PNG chunk: length, type, data and the CRC-32 of type and data.
+QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    const QByteArray body = QByteArray(type, 4) + data;
+    quint32 crc = 0xffffffffu;
+    for (const char byte : body) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xffffffffu;
+    auto be32 = [](quint32 v) {
+        const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        return QByteArray(b, 4);
+    };
+    return be32(quint32(data.size())) + body + be32(crc);
+}
+
+// A complete PNG of a few tens of KB whose header claims `side` x `side`
+// pixels, one bit each: shown as an icon, it would be decoded and converted
+// to 32 bits, side * side * 4 bytes.
+QByteArray pngBomb(quint32 side)
+{
+    QByteArray header;
+    for (int shift : {24, 16, 8, 0})
+        header += char(side >> shift);
+    header += header;
+    header += QByteArray::fromHex("0100000000"); // 1 bit, grey, no interlace
+    const QByteArray rows(int(side) * (1 + int(side + 7) / 8), '\0');
+    // qCompress puts the length first; the chunk takes the zlib stream alone.
+    return QByteArray::fromHex("89504e470d0a1a0a") + pngChunk("IHDR", header)
+        + pngChunk("IDAT", qCompress(rows).mid(4)) + pngChunk("IEND", QByteArray());
 }
 
 // Words of plain ASCII, one blank apart, about `bytes` long.
@@ -185,6 +223,9 @@ private slots:
     void cleanup();
 
     void showTrace();
+    void traceTimeIsLocal();
+    void traceTimeInZone_data();
+    void traceTimeInZone();
     void showWithoutParent_data();
     void showWithoutParent();
     void windowFrame();
@@ -206,6 +247,8 @@ private slots:
     void icon();
     void brokenIcon_data();
     void brokenIcon();
+    void hostileIcon_data();
+    void hostileIcon();
     void iconFollowsDevicePixelRatio();
     void iconAtScaleFactor2();
     void enterRunsDiagnose_data();
@@ -316,6 +359,55 @@ void tst_Dialog::showTrace()
         QVERIFY2(time.match(trace.lines().at(i)).hasMatch(), qPrintable(trace.lines().at(i)));
     QVERIFY(dialogOf(m_window));
     QVERIFY(dialogOf(m_window)->isVisible());
+}
+
+// Also run by traceTimeInZone() in processes of their own, one per time zone.
+void tst_Dialog::traceTimeIsLocal()
+{
+    QVERIFY(service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
+    const QTime before = QTime::currentTime();
+    TraceCapture trace;
+    QVERIFY(plugin()->ShowWindow(m_window, m_window->geometry()));
+    const QTime after = QTime::currentTime();
+    if (after < before)
+        QSKIP("Midnight passed during the show");
+    QVERIFY(trace.lines().size() > 1);
+    // The first line has no time field; the others carry the local time of day.
+    const QTime stamped
+        = QTime::fromString(trace.lines().at(1).left(12), QStringLiteral("hh:mm:ss:zzz"));
+    QVERIFY2(stamped.isValid(), qPrintable(trace.lines().at(1)));
+    QVERIFY2(before <= stamped && stamped <= after,
+        qPrintable(QStringLiteral("%1 not within %2 .. %3")
+                       .arg(stamped.toString(QStringLiteral("hh:mm:ss:zzz")),
+                           before.toString(QStringLiteral("hh:mm:ss:zzz")),
+                           after.toString(QStringLiteral("hh:mm:ss:zzz")))));
+}
+
+void tst_Dialog::traceTimeInZone_data()
+{
+    QTest::addColumn<QString>("zone");
+    QTest::newRow("UTC") << "UTC";
+    QTest::newRow("UTC+5:45") << "Asia/Kathmandu";
+    QTest::newRow("UTC-3:30") << "America/St_Johns";
+    QTest::newRow("UTC+14") << "Pacific/Kiritimati";
+}
+
+void tst_Dialog::traceTimeInZone()
+{
+    QFETCH(QString, zone);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TZ"), zone);
+    env.insert(QStringLiteral("CORE_PLUGIN_LIBRARY_PATH"), QString::fromLocal8Bit(m_appDir));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("traceTimeIsLocal")});
+    QVERIFY(child.waitForStarted());
+    QVERIFY(child.waitForFinished(120000));
+    const QByteArray output = child.readAll();
+    QVERIFY2(
+        child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+    QVERIFY2(output.contains("tst_Dialog::traceTimeIsLocal()"), output.constData());
 }
 
 void tst_Dialog::showWithoutParent_data()
@@ -761,6 +853,73 @@ void tst_Dialog::brokenIcon()
     QVERIFY(parts.message->geometry().left() >= parts.icon->geometry().right() + 15);
     QCOMPARE(
         parts.message->text(), catalogText(QStringLiteral("en"), QStringLiteral("IDS_ERROR_691")));
+}
+
+void tst_Dialog::hostileIcon_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("logical"); // invalid: the empty icon
+    const QByteArray large = pngOf(QSize(256, 256), qRgb(0x12, 0x80, 0xc0));
+    QTest::newRow("header claims 20000 x 20000") << "file" << pngBomb(20000) << QSize();
+    QTest::newRow("1025 x 1025, over the limit")
+        << "file" << pngOf(QSize(1025, 1025), qRgb(0x12, 0x80, 0xc0)) << QSize();
+    QTest::newRow("1024 x 1024, the largest taken")
+        << "file" << pngOf(QSize(1024, 1024), qRgb(0x12, 0x80, 0xc0)) << QSize(48, 48);
+    QTest::newRow("FIFO") << "fifo" << QByteArray() << QSize();
+    QTest::newRow("folder") << "folder" << QByteArray() << QSize();
+    QTest::newRow("truncated PNG") << "file" << large.left(large.size() / 2) << QSize();
+    QTest::newRow("not an image") << "file" << QByteArray("Connection lost\n") << QSize();
+    QTest::newRow("16 px still grows to the box")
+        << "file" << pngOf(QSize(16, 16), qRgb(0x12, 0x80, 0xc0)) << QSize(48, 48);
+    QTest::newRow("256 px still shrinks to the box") << "file" << large << QSize(48, 48);
+    QImage picture(QSize(64, 32), QImage::Format_RGB32);
+    picture.fill(qRgb(0x12, 0x80, 0xc0));
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    QTest::newRow("BMP named .png still loads") << "file" << bmp << QSize(48, 24);
+}
+
+// The icon file is read from the host's folder and may be anything: what
+// cannot be a sane icon gives the empty 48 x 48 icon, and nothing blocks.
+void tst_Dialog::hostileIcon()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, logical);
+
+    AppFolder folder(AppFolder::Contents::CopyOfBuild);
+    QVERIFY(folder.isValid());
+    const QString icon = folder.dataFile(QStringLiteral("warning.png"));
+    QVERIFY(folder.remove(QStringLiteral("warning.png")));
+    if (kind == QLatin1String("file")) {
+        QVERIFY(folder.write(QStringLiteral("warning.png"), bytes));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(icon));
+    } else {
+#ifdef Q_OS_UNIX
+        QCOMPARE(::mkfifo(QFile::encodeName(icon).constData(), 0600), 0);
+#else
+        QSKIP("No FIFOs here");
+#endif
+    }
+    folder.activate();
+
+    DialogParts parts(show691());
+    QVERIFY(parts.complete());
+    QVERIFY(parts.dialog->isVisible());
+    QCOMPARE(parts.icon->size(), QSize(48, 48));
+    const QPixmap pixmap = parts.icon->pixmap(Qt::ReturnByValue);
+    if (!logical.isValid()) {
+        QVERIFY(pixmap.isNull());
+        return;
+    }
+    QVERIFY(!pixmap.isNull());
+    QCOMPARE(pixmap.size() / pixmap.devicePixelRatio(), logical);
+    const QImage image = pixmap.toImage();
+    QCOMPARE(image.pixel(image.width() / 2, image.height() / 2), qRgb(0x12, 0x80, 0xc0));
 }
 
 // Also run by iconAtScaleFactor2() in a process of its own at scale factor 2.

@@ -1,16 +1,36 @@
 #include "ErrorHandleTrace.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QLoggingCategory>
-#include <QTime>
+
+#include <cstdio>
 
 namespace {
 
 constexpr const char kFile[] = "..\\..\\src\\ErrorHandleUIPlugin\\ErrorHandleUIService.cpp";
 
+// The local time of day as "hh:mm:ss:zzz". Asking for the local time reads
+// the time-zone state of the system, a file check on every call; the offset
+// from UTC is taken again only when a quarter of an hour begins (UTC), the
+// finest step at which offsets change. Formatted by hand: QTime::toString
+// goes through the calendar and locale machinery.
 QByteArray now()
 {
-    return QTime::currentTime().toString(QStringLiteral("hh:mm:ss:zzz")).toLocal8Bit();
+    constexpr qint64 kQuarterMs = 15 * 60 * 1000;
+    constexpr qint64 kDayMs = 24 * 60 * 60 * 1000;
+    static qint64 s_quarter = -1;
+    static qint64 s_offsetMs = 0;
+    const qint64 utcMs = QDateTime::currentMSecsSinceEpoch();
+    if (utcMs / kQuarterMs != s_quarter) {
+        s_quarter = utcMs / kQuarterMs;
+        s_offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(utcMs).offsetFromUtc()) * 1000;
+    }
+    const qint64 ms = ((utcMs + s_offsetMs) % kDayMs + kDayMs) % kDayMs;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d:%03d", int(ms / 3600000), int(ms / 60000 % 60),
+        int(ms / 1000 % 60), int(ms % 1000));
+    return QByteArray(text);
 }
 
 // Formatting is skipped when debug output is filtered out.

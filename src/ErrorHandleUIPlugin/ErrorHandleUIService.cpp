@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -41,26 +43,61 @@ QString pluginDataFile(const char* fileName)
         + QLatin1String(kPluginName) + QLatin1Char('/') + QLatin1String(fileName);
 }
 
-// The icon as laid out at `dpr`: smooth-scaling the large source was a
-// quarter of building the dialog, so the result is kept for the same file
-// (path, time, size) and density. Null when the file gives no image.
-QPixmap warningPixmap(const QString& path, qreal dpr)
+// Larger than any icon has reason to be: a header claiming more would have
+// the decoder allocate gigabytes for a file of a few kilobytes.
+constexpr int kMaxIconSourceSide = 1024;
+
+// The image of `file` fitted into `side` x `side` pixels keeping its
+// aspect, or null. PNG is asked first and alone: letting the reader guess
+// loads every image-format plugin of the system, a tenth of the first dialog
+// of a process. Other formats still load.
+QImage readIcon(QFile* file, int side)
+{
+    QImageReader png(file, "png");
+    png.setAutoDetectImageFormat(false);
+    QImageReader any(file);
+    QImageReader& reader = png.canRead() ? png : any;
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kMaxIconSourceSide || size.height() > kMaxIconSourceSide)
+        return QImage();
+    const QSize fitted = size.scaled(side, side, Qt::KeepAspectRatio);
+    if (fitted.width() < size.width()) {
+        // Shrunk while decoding, a row at a time: no full-size copy, and
+        // none of the threads Qt starts to convert a large image.
+        reader.setScaledSize(fitted);
+        return reader.read();
+    }
+    return reader.read().scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// The icon `path` as laid out at `logicalSide` and `dpr`; null when the file
+// gives no image. Kept for the same file (path, time, size) and density.
+// Only a regular file is opened: a FIFO or a device would block the GUI
+// thread in open().
+QPixmap warningPixmap(const QString& path, int logicalSide, qreal dpr)
 {
     const QFileInfo info(path);
-    const QString key = QStringLiteral("ErrorHandleUIPlugin:%1:%2:%3:%4")
+    if (!info.isFile())
+        return QPixmap();
+    const QString key = QStringLiteral("ErrorHandleUIPlugin:%1:%2:%3:%4:%5")
                             .arg(info.absoluteFilePath())
                             .arg(info.lastModified().toMSecsSinceEpoch())
                             .arg(info.size())
+                            .arg(logicalSide)
                             .arg(dpr);
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
-    if (pixmap.load(path)) {
-        const int side = qRound(kIconSize * dpr);
-        pixmap = pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        pixmap.setDevicePixelRatio(dpr);
-        QPixmapCache::insert(key, pixmap);
-    }
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QPixmap();
+    QImage image = readIcon(&file, qRound(logicalSide * dpr));
+    if (image.isNull())
+        return QPixmap();
+    pixmap = QPixmap::fromImage(std::move(image));
+    pixmap.setDevicePixelRatio(dpr);
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 
@@ -320,7 +357,7 @@ bool ErrorHandleUIService::createMainFrame(ExtendDialog* dialog)
 
     // Rendered for the screen's pixel density, laid out at 48 x 48.
     const qreal dpr = qMax<qreal>(1.0, dialog->devicePixelRatioF());
-    m_pIconLabel->setPixmap(warningPixmap(pluginDataFile("warning.png"), dpr));
+    m_pIconLabel->setPixmap(warningPixmap(pluginDataFile("warning.png"), kIconSize, dpr));
     m_pIconLabel->setFixedSize(kIconSize, kIconSize);
     m_pIconLabel->setAccessibleName(translate(QStringLiteral("IDS_ICON_WARNING")));
 
