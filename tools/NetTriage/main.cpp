@@ -5,13 +5,19 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLocale>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -33,6 +39,56 @@ bool wantsConsole(int argc, char* argv[])
 #endif
     return false;
 }
+
+// The language asked for with --language, from the raw arguments: the
+// catalog has to be in place before the first text is translated.
+QString languageArgument(int argc, char* argv[])
+{
+    const char option[] = "--language";
+    const std::size_t length = sizeof option - 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], option) == 0 && i + 1 < argc)
+            return QString::fromLocal8Bit(argv[i + 1]);
+        if (std::strncmp(argv[i], option, length) == 0 && argv[i][length] == '=')
+            return QString::fromLocal8Bit(argv[i] + length + 1);
+    }
+    return QString();
+}
+
+// The tool's own catalogs, "translations/NetTriage_<lang>.qm" beside it, for
+// the user's language (or `language`), English when there is none for it.
+void loadCatalog(QCoreApplication* app, const QString& language)
+{
+    const QLocale locale = language.isEmpty() ? QLocale() : QLocale(language);
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
+    auto* translator = new QTranslator(app);
+    if (translator->load(locale, QStringLiteral("NetTriage"), QStringLiteral("_"), folder)
+        || translator->load(QStringLiteral("NetTriage_en"), folder))
+        QCoreApplication::installTranslator(translator);
+    if (qobject_cast<QApplication*>(app) && locale.textDirection() == Qt::RightToLeft)
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+}
+
+#ifdef Q_OS_WIN
+// Built for the GUI subsystem, the tool gets no console of its own. Started
+// from one, it writes there; output the caller redirected stays redirected.
+void attachParentConsole()
+{
+    const auto usable = [](DWORD which) {
+        const HANDLE handle = GetStdHandle(which);
+        return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+    };
+    const bool haveOut = usable(STD_OUTPUT_HANDLE);
+    const bool haveErr = usable(STD_ERROR_HANDLE);
+    if ((haveOut && haveErr) || !AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    FILE* stream = nullptr;
+    if (!haveOut)
+        freopen_s(&stream, "CONOUT$", "w", stdout);
+    if (!haveErr)
+        freopen_s(&stream, "CONOUT$", "w", stderr);
+}
+#endif
 
 // Strict: optional sign and ASCII digits only, within the 32-bit range.
 bool parseCode(const QString& text, int* code)
@@ -57,6 +113,9 @@ int usageError(const QString& message)
 
 int main(int argc, char* argv[])
 {
+#ifdef Q_OS_WIN
+    attachParentConsole();
+#endif
     QCoreApplication::setApplicationName(QStringLiteral("NetTriage"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
 
@@ -66,6 +125,7 @@ int main(int argc, char* argv[])
         app = std::make_unique<QCoreApplication>(argc, argv);
     else
         app = std::make_unique<QApplication>(argc, argv);
+    loadCatalog(app.get(), languageArgument(argc, argv));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -74,6 +134,11 @@ int main(int argc, char* argv[])
     const QCommandLineOption printOption({QStringLiteral("p"), QStringLiteral("print")},
         QCoreApplication::translate("NetTriage", "Print the advice instead of showing a window."));
     parser.addOption(printOption);
+    const QCommandLineOption languageOption(QStringLiteral("language"),
+        QCoreApplication::translate(
+            "NetTriage", "User-interface language as a BCP 47 name, e.g. en, de, ar."),
+        QStringLiteral("lang"));
+    parser.addOption(languageOption);
     parser.addPositionalArgument(QStringLiteral("code"),
         QCoreApplication::translate("NetTriage", "The error code in decimal, e.g. 691 or -12."));
 
