@@ -25,7 +25,6 @@ public:
     // Shows `text` in the button row, where the eyes are after a press, and
     // announces it; the notice label exists only from the first call on.
     void showNotice(const QString& text);
-    QLabel* notice() const { return m_pNotice; }
 
     // The body's children as they are read: in the order of its layout.
     static void readInLayoutOrder(QWidget* body);

@@ -42,9 +42,9 @@ QString pluginDataFile(const char* fileName)
         + QLatin1String(kPluginName) + QLatin1Char('/') + QLatin1String(fileName);
 }
 
-// The icon as laid out at `dpr`: smooth-scaling the large source was a
-// quarter of building the dialog, so the result is kept for the same file
-// (path, time, size) and density. Null when the file gives no image.
+// The icon as laid out at `logicalSide` and `dpr`: smooth-scaling the large
+// source was a quarter of building the dialog, so the result is kept for the
+// same file (path, time, size), side and density. Null when the file gives no image.
 QPixmap warningPixmap(const QString& path, int logicalSide, qreal dpr)
 {
     const QFileInfo info(path);
