@@ -1,5 +1,7 @@
 #include "ExtendDialog.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -26,9 +28,15 @@ ExtendDialog::ExtendDialog(QWidget* parent, Qt::WindowFlags flags, enWidgetType 
     m_pFrameLayout->setContentsMargins(0, 0, 0, 0);
     m_pFrameLayout->setSpacing(0);
 
-    m_pTitleLabel = new QLabel(this);
+    // The strip repeats the window title, which assistive tools already read
+    // as the dialog's name: it is offered to them as a nameless filler. Qt
+    // keeps the first interface made for a widget, so it is set before the
+    // strip has a parent to be asked through.
+    m_pTitleLabel = new QLabel;
+    QAccessible::registerAccessibleInterface(
+        new QAccessibleWidget(m_pTitleLabel, QAccessible::Client));
+    m_pTitleLabel->setParent(this);
     m_pTitleLabel->setObjectName(QStringLiteral("ExtendDialog_labelTitle"));
-    m_pTitleLabel->setFixedHeight(kTitleStripHeight);
     m_pTitleLabel->setIndent(9);
     m_pTitleLabel->setAutoFillBackground(true);
     m_pTitleLabel->setBackgroundRole(
@@ -38,8 +46,9 @@ ExtendDialog::ExtendDialog(QWidget* parent, Qt::WindowFlags flags, enWidgetType 
     QFont font = m_pTitleLabel->font();
     font.setBold(true);
     m_pTitleLabel->setFont(font);
-    // The window title already carries this text for assistive tools.
-    m_pTitleLabel->setAccessibleName(QString());
+    // High enough for the bold title at any logical DPI.
+    m_pTitleLabel->setFixedHeight(
+        qMax(kTitleStripHeight, m_pTitleLabel->fontMetrics().height() + 6));
     m_pFrameLayout->addWidget(m_pTitleLabel);
 }
 

@@ -26,6 +26,9 @@ test_packages=(
     g++-mingw-w64-x86-64-posix        # the Windows syntax pass (scripts/windows-syntax.sh)
     qt6-base-dev qt6-tools-dev        # the Qt 6 build (preset qt6): Core/Gui/Widgets/Test,
     qt6-l10n-tools pkgconf            #   LinguistTools for CMake, lrelease; Qt 6 asks pkg-config
+    # The AT-SPI client test (tests/a11y) runs the demo host under Xvfb with
+    # a D-Bus session and the accessibility registry.
+    xvfb xauth dbus at-spi2-core x11-utils libglib2.0-bin python3-pyatspi
 )
 
 list=${1:-test}

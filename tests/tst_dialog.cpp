@@ -241,6 +241,11 @@ private slots:
     void translationKeptOnRepeat();
     void catalogMessagesFit_data();
     void catalogMessagesFit();
+    void catalogMessagesFitAtDpi_data();
+    void catalogMessagesFitAtDpi();
+    void dialogAtDpi();
+    void dialogScalesWithDpi_data();
+    void dialogScalesWithDpi();
     void buttonsStayReachable_data();
     void buttonsStayReachable();
     void icon_data();
@@ -259,7 +264,13 @@ private slots:
     void hideBeforeShow();
     void hideThenShow();
     void copyReport();
+    void mnemonics_data();
+    void mnemonics();
+    void diagnoseFails_data();
+    void diagnoseFails();
+    void selectMessage();
     void accessibleTexts();
+    void accessibleTree();
     void alertOnShow();
     void toolTip_data();
     void toolTip();
@@ -278,6 +289,9 @@ private:
     }
     // Reports error 691 with its catalog key and shows the dialog.
     ExtendDialog* show691();
+    // Runs `function` of this suite in a process of its own with `env` added;
+    // its output when it did not pass.
+    QByteArray runChild(const QString& function, const QStringList& env) const;
 
     PluginFixture m_fixture;
     QPointer<QObject> m_service;
@@ -335,6 +349,26 @@ ExtendDialog* tst_Dialog::show691()
     if (!plugin()->ShowWindow(m_window, m_window->geometry()))
         return nullptr;
     return dialogOf(m_window);
+}
+
+QByteArray tst_Dialog::runChild(const QString& function, const QStringList& env) const
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(
+        QStringLiteral("CORE_PLUGIN_LIBRARY_PATH"), QString::fromLocal8Bit(m_appDir));
+    for (const QString& entry : env)
+        environment.insert(
+            entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {function});
+    if (!child.waitForStarted() || !child.waitForFinished(240000))
+        return "did not run: " + child.errorString().toLocal8Bit();
+    const QByteArray output = child.readAll();
+    const bool passed = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+        && output.contains(" 0 failed, 0 skipped");
+    return passed ? QByteArray() : output;
 }
 
 void tst_Dialog::showTrace()
@@ -602,8 +636,9 @@ void tst_Dialog::texts_data()
 
     QTest::newRow("English") << "en"
                              << "Connection Error"
-                             << "Diagnose"
-                             << "Cancel" << catalogText("en", "IDS_ERROR_691") << "Error code: 691";
+                             << "&Diagnose"
+                             << "&Cancel" << catalogText("en", "IDS_ERROR_691")
+                             << "Error code: 691";
     for (const char* language : {"de", "ar"}) {
         const QString lang = QLatin1String(language);
         QTest::newRow(language == QByteArray("de") ? "German" : "Arabic")
@@ -749,6 +784,98 @@ void tst_Dialog::catalogMessagesFit()
     const QRect inside = parts.content->rect();
     QVERIFY(inside.contains(parts.code->geometry()));
     QVERIFY(parts.code->height() >= parts.code->sizeHint().height());
+
+    // The notice of a failed Diagnose is shipped text as well, and must not
+    // push the message out of its room.
+    AppFolder withoutTool;
+    QVERIFY(withoutTool.isValid());
+    withoutTool.activate();
+    QTest::mouseClick(parts.diagnose, Qt::LeftButton);
+    QVERIFY(parts.dialog && parts.dialog->isVisible());
+    auto* notice = parts.dialog->findChild<QLabel*>(QStringLiteral("ErrorHandle_labelNotice"));
+    QVERIFY(notice);
+    QCoreApplication::processEvents();
+    QVERIFY2(notice->heightForWidth(notice->width()) <= notice->height(),
+        qPrintable(QStringLiteral("notice needs %1 px, has %2 x %3 px")
+                       .arg(notice->heightForWidth(notice->width()))
+                       .arg(notice->width())
+                       .arg(notice->height())));
+    QVERIFY(inside.contains(notice->geometry()));
+    QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+        qPrintable(QStringLiteral("with the notice the message needs %1 px, has %2 px")
+                       .arg(label->heightForWidth(label->width()))
+                       .arg(label->height())));
+    QVERIFY(inside.contains(parts.code->geometry()));
+    QVERIFY(inside.contains(parts.diagnose->geometry()));
+}
+
+void tst_Dialog::catalogMessagesFitAtDpi_data()
+{
+    QTest::addColumn<QString>("dpi");
+    QTest::newRow("120 DPI (125 %)") << "120";
+    QTest::newRow("144 DPI (150 %)") << "144";
+}
+
+// The same at the scalings Windows laptops ship with, where Qt 5 leaves the
+// pixels alone and only the fonts grow (the suite itself runs at 96 DPI).
+void tst_Dialog::catalogMessagesFitAtDpi()
+{
+    QFETCH(QString, dpi);
+    const QByteArray failure
+        = runChild(QStringLiteral("catalogMessagesFit"), {QStringLiteral("QT_FONT_DPI=") + dpi});
+    QVERIFY2(failure.isEmpty(), failure.constData());
+}
+
+// Run by dialogScalesWithDpi() in a process of its own.
+void tst_Dialog::dialogAtDpi()
+{
+    const QByteArray expected = qgetenv("EH_EXPECT_LAYOUT");
+    if (expected.isEmpty())
+        QSKIP("Run by dialogScalesWithDpi()");
+    const QList<QByteArray> numbers = expected.split(' ');
+    QCOMPARE(numbers.size(), 3);
+    const QSize size(numbers.at(0).toInt(), numbers.at(1).toInt());
+    const int icon = numbers.at(2).toInt();
+
+    DialogParts parts(show691());
+    QVERIFY(parts.complete());
+    QCOMPARE(parts.dialog->size(), size);
+    QCOMPARE(parts.dialog->minimumSize(), size);
+    QCOMPARE(parts.dialog->maximumSize(), size);
+    QCOMPARE(parts.icon->size(), QSize(icon, icon));
+    const QPixmap pixmap = parts.icon->pixmap(Qt::ReturnByValue);
+    QVERIFY(!pixmap.isNull());
+    const QSizeF logical = QSizeF(pixmap.size()) / pixmap.devicePixelRatio();
+    QCOMPARE(qRound(qMax(logical.width(), logical.height())), icon);
+
+    const QRect inside = parts.content->rect();
+    QVERIFY(parts.message->heightForWidth(parts.message->width()) <= parts.message->height());
+    for (QWidget* widget : {static_cast<QWidget*>(parts.code),
+             static_cast<QWidget*>(parts.diagnose), static_cast<QWidget*>(parts.cancel)})
+        QVERIFY2(inside.contains(widget->geometry()), widget->metaObject()->className());
+    QVERIFY(parts.title->height() >= parts.title->sizeHint().height());
+}
+
+void tst_Dialog::dialogScalesWithDpi_data()
+{
+    QTest::addColumn<QStringList>("env");
+    QTest::addColumn<QString>("layout"); // width height icon
+    QTest::newRow("96 DPI") << QStringList {"QT_FONT_DPI=96"} << "385 156 48";
+    QTest::newRow("120 DPI") << QStringList {"QT_FONT_DPI=120"} << "481 195 60";
+    QTest::newRow("144 DPI") << QStringList {"QT_FONT_DPI=144"} << "578 234 72";
+    // Qt scales the window itself: its logical size stays.
+    QTest::newRow("QT_SCALE_FACTOR 2") << QStringList {"QT_SCALE_FACTOR=2"} << "385 156 48";
+    QTest::newRow("144 DPI, Qt's high-DPI scaling on")
+        << QStringList {"QT_FONT_DPI=144", "QT_ENABLE_HIGHDPI_SCALING=1"} << "385 156 48";
+}
+
+void tst_Dialog::dialogScalesWithDpi()
+{
+    QFETCH(QStringList, env);
+    QFETCH(QString, layout);
+    const QByteArray failure = runChild(
+        QStringLiteral("dialogAtDpi"), env << QStringLiteral("EH_EXPECT_LAYOUT=") + layout);
+    QVERIFY2(failure.isEmpty(), failure.constData());
 }
 
 void tst_Dialog::buttonsStayReachable_data()
@@ -1165,6 +1292,219 @@ void tst_Dialog::copyReport()
     QCOMPARE(clipboard->text(), expected);
 }
 
+void tst_Dialog::mnemonics_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "en";
+    QTest::newRow("German") << "de";
+    QTest::newRow("Arabic") << "ar";
+}
+
+// Alt and a letter press either button, in every language, and the marks
+// never reach what is read out.
+void tst_Dialog::mnemonics()
+{
+    QFETCH(QString, language);
+
+    AppFolder folder(AppFolder::Contents::CopyOfBuild);
+    QVERIFY(folder.isValid());
+    QVERIFY(folder.useRecorder());
+    folder.activate();
+    Change::setLanguage(language);
+
+    DialogParts parts(show691());
+    QVERIFY(parts.complete());
+    // Window shortcuts work in the active window, which the offscreen
+    // platform leaves to the application.
+    parts.dialog->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(parts.dialog));
+
+    const QKeySequence diagnoseKey = QKeySequence::mnemonic(parts.diagnose->text());
+    const QKeySequence cancelKey = QKeySequence::mnemonic(parts.cancel->text());
+    QVERIFY2(!diagnoseKey.isEmpty(), qPrintable(parts.diagnose->text()));
+    QVERIFY2(!cancelKey.isEmpty(), qPrintable(parts.cancel->text()));
+    QVERIFY(diagnoseKey != cancelKey);
+    if (language == QLatin1String("en")) {
+        QCOMPARE(diagnoseKey, QKeySequence(QStringLiteral("Alt+D")));
+        QCOMPARE(cancelKey, QKeySequence(QStringLiteral("Alt+C")));
+    }
+    for (QPushButton* button : {parts.diagnose, parts.cancel}) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), QString(button->text()).remove('&'));
+    }
+
+    // Sent with its text, as a keyboard of that language would.
+    const auto press = [](QWidget* where, const QKeySequence& key) {
+        const int code = key[0] & ~Qt::KeyboardModifierMask;
+        QTest::sendKeyEvent(
+            QTest::Click, where, Qt::Key(code), QString(QChar(code)).toLower(), Qt::AltModifier);
+    };
+    QSignalSpy diagnosed(parts.diagnose, &QPushButton::clicked);
+    QSignalSpy cancelled(parts.cancel, &QPushButton::clicked);
+    press(parts.dialog, diagnoseKey);
+    // A mnemonic clicks as the mouse would, a moment later.
+    QTRY_COMPARE(diagnosed.count(), 1);
+    QCOMPARE(cancelled.count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(folder.recordedArgs(), QByteArray("691\n"), 10000);
+    QVERIFY(parts.dialog->isHidden());
+
+    QVERIFY(plugin()->ShowWindow(m_window, QRect()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DialogParts again(dialogOf(m_window));
+    QVERIFY(again.complete());
+    again.dialog->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(again.dialog));
+    QSignalSpy closed(again.dialog.data(), &ExtendDialog::dlgCloseEvent);
+    press(again.dialog, cancelKey);
+    QTRY_COMPARE(closed.count(), 1);
+    // Closed deletes it, possibly already while the test waited.
+    QVERIFY(!again.dialog || again.dialog->isHidden());
+}
+
+namespace {
+enum class ToolFault
+{
+    NoConfig,
+    NoTool,
+    NotAProgram
+};
+}
+Q_DECLARE_METATYPE(ToolFault)
+
+void tst_Dialog::diagnoseFails_data()
+{
+    QTest::addColumn<ToolFault>("fault");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("no Config.xml") << ToolFault::NoConfig << "en";
+    QTest::newRow("no file at the path") << ToolFault::NoTool << "en";
+    QTest::newRow("a file that does not start") << ToolFault::NotAProgram << "en";
+    QTest::newRow("German") << ToolFault::NoTool << "de";
+    QTest::newRow("Arabic") << ToolFault::NoConfig << "ar";
+}
+
+// A Diagnose that cannot help says so in the dialog, which stays; once the
+// configuration is mended, Diagnose works.
+void tst_Dialog::diagnoseFails()
+{
+    QFETCH(ToolFault, fault);
+    QFETCH(QString, language);
+
+    AppFolder folder(AppFolder::Contents::CopyOfBuild);
+    QVERIFY(folder.isValid());
+    const QString toolName = QStringLiteral("tools/NetTriage");
+    const QString tool = folder.path() + QLatin1Char('/') + toolName;
+    switch (fault) {
+    case ToolFault::NoConfig:
+        QVERIFY(folder.remove(QStringLiteral("Config.xml")));
+        break;
+    case ToolFault::NoTool:
+        QVERIFY(folder.writeConfig(tool));
+        break;
+    case ToolFault::NotAProgram:
+        QVERIFY(QDir().mkpath(QFileInfo(tool).path()));
+        QVERIFY(QFile::copy(QStringLiteral(EH_SOURCE_DIR "/data/Config.xml"), tool));
+        QVERIFY(folder.writeConfig(tool));
+        break;
+    }
+    folder.activate();
+    Change::setLanguage(language);
+
+    DialogParts parts(show691());
+    QVERIFY(parts.complete());
+    QVERIFY(QTest::qWaitForWindowActive(parts.dialog));
+    const auto notices = [&parts] {
+        return parts.dialog->findChildren<QLabel*>(QStringLiteral("ErrorHandle_labelNotice"));
+    };
+    // Until something fails the dialog is the one the host knows.
+    QVERIFY(notices().isEmpty());
+
+    QTest::mouseClick(parts.diagnose, Qt::LeftButton);
+    QVERIFY(parts.dialog);
+    QVERIFY(parts.dialog->isVisible());
+    QCOMPARE(notices().size(), 1);
+    QLabel* notice = notices().first();
+    QVERIFY(notice->isVisible());
+    const QString expected = catalogText(language, QStringLiteral("IDS_DIAGNOSE_FAILED"));
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(notice->text(), expected);
+    QCOMPARE(parts.dialog->focusWidget(), static_cast<QWidget*>(parts.diagnose));
+    QCOMPARE(parts.dialog->size(), QSize(385, 156));
+
+    // Beside the buttons, whole, and nothing else pushed out.
+    QCoreApplication::processEvents();
+    const QRect inside = parts.content->rect();
+    QVERIFY(inside.contains(notice->geometry()));
+    QVERIFY(notice->heightForWidth(notice->width()) <= notice->height());
+    QVERIFY(!notice->geometry().intersects(parts.diagnose->geometry()));
+    QVERIFY(
+        inside.contains(parts.diagnose->geometry()) && inside.contains(parts.cancel->geometry()));
+    QVERIFY(parts.message->heightForWidth(parts.message->width()) <= parts.message->height());
+
+    // Screen readers take it for an alert and read its text.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(notice);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::AlertMessage);
+    QCOMPARE(accessible->text(QAccessible::Name), expected);
+
+    // Failing again keeps the one notice.
+    QTest::keyClick(parts.dialog, Qt::Key_Return);
+    QVERIFY(parts.dialog->isVisible());
+    QCOMPARE(notices().size(), 1);
+    QVERIFY(notice->isVisible());
+    QVERIFY(!folder.recorded());
+
+    // Mended within the lookup rules: a path once read is kept, so the tool
+    // goes where it names.
+    switch (fault) {
+    case ToolFault::NoConfig:
+        QVERIFY(folder.useRecorder());
+        break;
+    case ToolFault::NotAProgram:
+        QVERIFY(QFile::remove(tool));
+        Q_FALLTHROUGH();
+    case ToolFault::NoTool:
+        QCOMPARE(folder.copyRecorder(toolName), tool);
+        break;
+    }
+    QTest::mouseClick(parts.diagnose, Qt::LeftButton);
+    QVERIFY(parts.dialog);
+    QVERIFY(parts.dialog->isHidden());
+    QTRY_COMPARE_WITH_TIMEOUT(folder.recordedArgs(), QByteArray("691\n"), 10000);
+}
+
+// The message can be marked with the mouse and copied, while the focus stays
+// on Diagnose.
+void tst_Dialog::selectMessage()
+{
+    DialogParts parts(show691());
+    QVERIFY(parts.complete());
+    parts.dialog->activateWindow();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(parts.diagnose));
+    QLabel* message = parts.message;
+    QVERIFY(message->textInteractionFlags() & Qt::TextSelectableByMouse);
+
+    const int firstLine = message->fontMetrics().height() / 2;
+    const QPoint from(1, firstLine);
+    const QPoint to(message->width() - 1, firstLine);
+    QTest::mousePress(message, Qt::LeftButton, Qt::NoModifier, from);
+    // A drag: QTest moves only the cursor.
+    QMouseEvent drag(QEvent::MouseMove, to, message->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+        Qt::NoModifier);
+    QApplication::sendEvent(message, &drag);
+    QTest::mouseRelease(message, Qt::LeftButton, Qt::NoModifier, to);
+    QVERIFY(message->hasSelectedText());
+    const QString selected = message->selectedText();
+    QVERIFY(message->text().startsWith(selected));
+    QVERIFY(selected.size() < message->text().size());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(parts.diagnose));
+
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("before"));
+    QTest::keyClick(parts.diagnose, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), selected);
+}
+
 void tst_Dialog::accessibleTexts()
 {
     DialogParts parts(show691());
@@ -1175,6 +1515,47 @@ void tst_Dialog::accessibleTexts()
     QVERIFY2(description.contains(parts.message->text()), qPrintable(description));
     QVERIFY2(description.contains(QStringLiteral("Error code: 691")), qPrintable(description));
     QVERIFY(!parts.message->text().isEmpty());
+}
+
+// The tree a screen reader walks: the body in the order it is seen, and the
+// title once, as the dialog's name.
+void tst_Dialog::accessibleTree()
+{
+    DialogParts parts(show691());
+    QVERIFY(parts.complete());
+
+    QAccessibleInterface* body = QAccessible::queryAccessibleInterface(parts.content);
+    QVERIFY(body);
+    QList<QObject*> order;
+    for (int i = 0; i < body->childCount(); ++i) {
+        QAccessibleInterface* child = body->child(i);
+        QVERIFY(child);
+        QCOMPARE(body->indexOfChild(child), i);
+        QCOMPARE(child->parent(), body);
+        order << child->object();
+    }
+    const QList<QObject*> reading
+        = {parts.icon, parts.message, parts.code, parts.diagnose, parts.cancel};
+    QCOMPARE(order, reading);
+
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(parts.dialog);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->role(), QAccessible::Dialog);
+    QCOMPARE(dialog->text(QAccessible::Name), QStringLiteral("Connection Error"));
+    QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(parts.title);
+    QVERIFY(strip);
+    QVERIFY(strip->text(QAccessible::Name).isEmpty());
+    int titles = 0;
+    QList<QAccessibleInterface*> pending {dialog};
+    while (!pending.isEmpty()) {
+        QAccessibleInterface* node = pending.takeFirst();
+        if (node->text(QAccessible::Name) == parts.dialog->windowTitle())
+            ++titles;
+        for (int i = 0; i < node->childCount(); ++i)
+            pending << node->child(i);
+    }
+    QCOMPARE(titles, 1);
+    QVERIFY(QAccessible::queryAccessibleInterface(parts.diagnose)->state().defaultButton);
 }
 
 // Qt hands accessibility events on only while an assistive tool listens,
@@ -1308,7 +1689,7 @@ void tst_Dialog::mainWindowDestroyed()
     QCOMPARE(
         fresh.message->text(), catalogText(QStringLiteral("en"), QStringLiteral("IDS_ERROR_691")));
     QCOMPARE(fresh.code->text(), QStringLiteral("Error code: 691"));
-    QCOMPARE(fresh.diagnose->text(), QStringLiteral("Diagnose"));
+    QCOMPARE(fresh.diagnose->text(), QStringLiteral("&Diagnose"));
 }
 
 QTEST_MAIN(tst_Dialog)

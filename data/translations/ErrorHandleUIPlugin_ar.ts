@@ -9,11 +9,11 @@
     </message>
     <message>
         <source>IDS_BUTTON_CANCEL</source>
-        <translation>إلغاء</translation>
+        <translation>إ&amp;لغاء</translation>
     </message>
     <message>
         <source>IDS_BUTTON_DIAGNOSE</source>
-        <translation>تشخيص</translation>
+        <translation>&amp;تشخيص</translation>
     </message>
     <message>
         <source>IDS_ERROR_CODE</source>
@@ -22,6 +22,10 @@
     <message>
         <source>IDS_ICON_WARNING</source>
         <translation>تحذير</translation>
+    </message>
+    <message>
+        <source>IDS_DIAGNOSE_FAILED</source>
+        <translation>تعذّر تشغيل أداة التشخيص.</translation>
     </message>
     <message>
         <source>IDS_ERROR_619</source>

@@ -9,11 +9,11 @@
     </message>
     <message>
         <source>IDS_BUTTON_CANCEL</source>
-        <translation>Abbrechen</translation>
+        <translation>&amp;Abbrechen</translation>
     </message>
     <message>
         <source>IDS_BUTTON_DIAGNOSE</source>
-        <translation>Diagnose</translation>
+        <translation>&amp;Diagnose</translation>
     </message>
     <message>
         <source>IDS_ERROR_CODE</source>
@@ -22,6 +22,10 @@
     <message>
         <source>IDS_ICON_WARNING</source>
         <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>IDS_DIAGNOSE_FAILED</source>
+        <translation>Das Diagnoseprogramm konnte nicht gestartet werden.</translation>
     </message>
     <message>
         <source>IDS_ERROR_619</source>

@@ -9,11 +9,11 @@
     </message>
     <message>
         <source>IDS_BUTTON_CANCEL</source>
-        <translation>Cancel</translation>
+        <translation>&amp;Cancel</translation>
     </message>
     <message>
         <source>IDS_BUTTON_DIAGNOSE</source>
-        <translation>Diagnose</translation>
+        <translation>&amp;Diagnose</translation>
     </message>
     <message>
         <source>IDS_ERROR_CODE</source>
@@ -22,6 +22,10 @@
     <message>
         <source>IDS_ICON_WARNING</source>
         <translation>Warning</translation>
+    </message>
+    <message>
+        <source>IDS_DIAGNOSE_FAILED</source>
+        <translation>The diagnostic tool could not be started.</translation>
     </message>
     <message>
         <source>IDS_ERROR_619</source>

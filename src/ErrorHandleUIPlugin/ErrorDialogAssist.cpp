@@ -1,6 +1,8 @@
 #include "ErrorDialogAssist.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
+#include <QBoxLayout>
 #include <QClipboard>
 #include <QDialog>
 #include <QGuiApplication>
@@ -8,16 +10,103 @@
 #include <QLabel>
 #include <QTextDocument>
 
-ErrorDialogAssist::ErrorDialogAssist(QDialog* dialog, QLabel* messageLabel, QLabel* codeLabel)
+namespace {
+
+const char kNoticeName[] = "ErrorHandle_labelNotice";
+
+// Qt reads a widget's children in creation order, which for the dialog is
+// the focus chain (Cancel before Diagnose). Screen readers should follow
+// what the eye sees: the layout, and then anything outside it.
+class LayoutOrderAccessible : public QAccessibleWidget
+{
+public:
+    explicit LayoutOrderAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Client)
+    { }
+
+    int childCount() const override { return readingOrder().size(); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QWidget*> order = readingOrder();
+        if (index < 0 || index >= order.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(order.at(index));
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!child || !child->object() || !child->object()->isWidgetType())
+            return -1;
+        return readingOrder().indexOf(static_cast<QWidget*>(child->object()));
+    }
+
+private:
+    QList<QWidget*> readingOrder() const
+    {
+        QList<QWidget*> order;
+        if (QLayout* layout = widget()->layout())
+            collect(layout, &order);
+        for (QObject* object : widget()->children()) {
+            auto* child = qobject_cast<QWidget*>(object);
+            if (child && !child->isWindow() && !order.contains(child))
+                order.append(child);
+        }
+        return order;
+    }
+
+    void collect(QLayout* layout, QList<QWidget*>* order) const
+    {
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (QWidget* child = item->widget()) {
+                if (child->parentWidget() == widget() && !child->isWindow())
+                    order->append(child);
+            } else if (QLayout* inner = item->layout()) {
+                collect(inner, order);
+            }
+        }
+    }
+};
+
+// The notice speaks as an alert: screen readers read an alert out as soon as
+// it shows, without the focus having to go there.
+class NoticeAccessible : public QAccessibleWidget
+{
+public:
+    explicit NoticeAccessible(QLabel* label)
+        : QAccessibleWidget(label, QAccessible::AlertMessage)
+    { }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<QLabel*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+} // namespace
+
+ErrorDialogAssist::ErrorDialogAssist(
+    QDialog* dialog, QLabel* messageLabel, QLabel* codeLabel, QBoxLayout* buttonRow)
     : QObject(dialog)
     , m_pDialog(dialog)
     , m_pMessageLabel(messageLabel)
     , m_pCodeLabel(codeLabel)
+    , m_pButtonRow(buttonRow)
     , m_pDialogObject(dialog)
     , m_pMessageObject(messageLabel)
 {
     dialog->installEventFilter(this);
     messageLabel->installEventFilter(this);
+}
+
+void ErrorDialogAssist::readInLayoutOrder(QWidget* body)
+{
+    // Qt keeps the first interface made for an object: this one must come
+    // before anything asks, so before the widget has a parent or children.
+    QAccessible::registerAccessibleInterface(new LayoutOrderAccessible(body));
 }
 
 QString ErrorDialogAssist::reportText() const
@@ -32,13 +121,53 @@ QString ErrorDialogAssist::reportText() const
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
+QString ErrorDialogAssist::selectedText() const
+{
+    for (QLabel* label : {m_pMessageLabel.data(), m_pCodeLabel.data()}) {
+        if (label && label->hasSelectedText())
+            return label->selectedText();
+    }
+    return QString();
+}
+
+void ErrorDialogAssist::showNotice(const QString& text)
+{
+    if (!m_pDialog || !m_pButtonRow)
+        return;
+    if (!m_pNotice) {
+        auto* label = new QLabel;
+        label->setObjectName(QLatin1String(kNoticeName));
+        QAccessible::registerAccessibleInterface(new NoticeAccessible(label));
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        // The row stops hugging the buttons: the notice takes the room
+        // before them, the buttons keep their place at the end.
+        m_pButtonRow->setAlignment(Qt::Alignment());
+        m_pButtonRow->insertWidget(0, label, 1);
+        m_pNotice = label;
+    } else {
+        // Shown anew, so that a repeated failure is announced again.
+        m_pNotice->hide();
+    }
+    m_pNotice->setText(text);
+    m_pNotice->setToolTip(text);
+    m_pNotice->show();
+    QAccessibleEvent alert(m_pNotice.data(), QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
 bool ErrorDialogAssist::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_pDialogObject) {
         if (event->type() == QEvent::KeyPress
             && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
-            if (QClipboard* clipboard = QGuiApplication::clipboard())
-                clipboard->setText(reportText());
+            if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+                // What the user marked, as in any text; otherwise the report.
+                const QString selected = selectedText();
+                clipboard->setText(selected.isEmpty() ? reportText() : selected);
+            }
             return true;
         }
         if (event->type() == QEvent::Show) {

@@ -6,6 +6,7 @@
 #include "ErrorHandleTrace.h"
 #include "ExtendDialog.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
 #include <QFile>
@@ -101,6 +102,23 @@ QPixmap warningPixmap(const QString& path, int logicalSide, qreal dpr)
     return pixmap;
 }
 
+// The framed dialogs are laid out in pixels for 96 DPI. Without Qt's own
+// high-DPI scaling a pixel is a device pixel while the point-size fonts grow
+// with the logical DPI (120 at 125 %, 144 at 150 %), so the fixed sizes must
+// grow with them. With Qt's scaling on, Qt scales everything itself.
+qreal dpiScale(const QWidget* widget)
+{
+    if (QCoreApplication::testAttribute(Qt::AA_EnableHighDpiScaling)
+        || !qFuzzyCompare(widget->devicePixelRatioF(), 1.0))
+        return 1.0;
+    return widget->logicalDpiY() / 96.0;
+}
+
+int scaled(int pixels, qreal scale)
+{
+    return qRound(pixels * scale);
+}
+
 } // namespace
 
 ErrorHandleUIService* ErrorHandleUIService::s_pInstance = nullptr;
@@ -178,9 +196,6 @@ bool ErrorHandleUIService::runNetTriage()
         return false;
     }
 
-    if (m_pMainDialog)
-        m_pMainDialog->hide();
-
     const QStringList arguments {QString::number(m_nErrorCode)};
 #ifdef Q_OS_WIN
     // Qt puts the program into the command line as given: the quotes keep a
@@ -191,6 +206,10 @@ bool ErrorHandleUIService::runNetTriage()
     const QString program = m_strTriagePath;
 #endif
     const bool bStarted = QProcess::startDetached(program, arguments);
+    // The tool takes over only once it runs; until then the dialog is all the
+    // user has.
+    if (bStarted && m_pMainDialog)
+        m_pMainDialog->hide();
 
     Trace::exit("runNetTriage");
     return bStarted;
@@ -251,7 +270,16 @@ QString ErrorHandleUIService::readNetTriagePath(QIODevice* device)
 
 bool ErrorHandleUIService::slotDiagnose()
 {
-    return runNetTriage();
+    // The dialog whose button was pressed; the host may replace or close it
+    // from anything runNetTriage() sets off.
+    const QPointer<ExtendDialog> pDialog = m_pMainDialog;
+    const bool bStarted = runNetTriage();
+    if (!bStarted && pDialog && pDialog->isVisible()) {
+        if (auto* pAssist
+            = pDialog->findChild<ErrorDialogAssist*>(QString(), Qt::FindDirectChildrenOnly))
+            pAssist->showNotice(translate(QStringLiteral("IDS_DIAGNOSE_FAILED")));
+    }
+    return bStarted;
 }
 
 void ErrorHandleUIService::slotDlgCloseEvent()
@@ -306,7 +334,8 @@ bool ErrorHandleUIService::createMainDialog(QWidget* parent)
     m_pMainDialog = new ExtendDialog(parent, Qt::WindowCloseButtonHint, WIDGET_TYPE_MESSAGE);
     m_pMainDialog->setWindowTitle(translate(QStringLiteral("IDS_TITLE_NAME")));
     m_pMainDialog->setAttribute(Qt::WA_DeleteOnClose);
-    m_pMainDialog->setFixedSize(kDialogWidth, kDialogHeight);
+    const qreal scale = dpiScale(m_pMainDialog);
+    m_pMainDialog->setFixedSize(scaled(kDialogWidth, scale), scaled(kDialogHeight, scale));
     m_pMainDialog->setWindowModality(Qt::WindowModal);
 
     createMainFrame(m_pMainDialog);
@@ -327,7 +356,11 @@ bool ErrorHandleUIService::createMainFrame(ExtendDialog* dialog)
         return false;
     }
 
-    auto* pMainWidget = new QWidget(dialog);
+    // Made without a parent first: its accessible reading order has to be in
+    // place before anything can ask for it.
+    auto* pMainWidget = new QWidget;
+    ErrorDialogAssist::readInLayoutOrder(pMainWidget);
+    pMainWidget->setParent(dialog);
     m_pMainLayout = new QVBoxLayout;
     m_pGridLayout = new QGridLayout;
     m_pButtonLayout = new QHBoxLayout;
@@ -350,15 +383,22 @@ bool ErrorHandleUIService::createMainFrame(ExtendDialog* dialog)
     m_pMessageLabel->setTextFormat(Qt::PlainText);
     m_pMessageLabel->setAlignment(Qt::AlignLeft);
     m_pErrorCodeLabel->setAlignment(Qt::AlignLeft);
+    // Text to be marked and copied with the mouse; the focus stays on
+    // Diagnose, so Enter still runs it.
+    for (QLabel* pLabel : {m_pMessageLabel, m_pErrorCodeLabel}) {
+        pLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        pLabel->setFocusPolicy(Qt::NoFocus);
+    }
     m_pDiagnoseButton->setObjectName(QStringLiteral("ErrorHandle_buttonDiagnose"));
     m_pDiagnoseButton->setDefault(true);
     m_pDiagnoseButton->setFocus(Qt::OtherFocusReason);
     m_pCancelButton->setObjectName(QStringLiteral("ErrorHandle_buttonCancel"));
 
-    // Rendered for the screen's pixel density, laid out at 48 x 48.
+    // Rendered for the screen's pixel density, laid out at 48 x 48 (at 96 DPI).
     const qreal dpr = qMax<qreal>(1.0, dialog->devicePixelRatioF());
-    m_pIconLabel->setPixmap(warningPixmap(pluginDataFile("warning.png"), kIconSize, dpr));
-    m_pIconLabel->setFixedSize(kIconSize, kIconSize);
+    const int iconSize = scaled(kIconSize, dpiScale(dialog));
+    m_pIconLabel->setPixmap(warningPixmap(pluginDataFile("warning.png"), iconSize, dpr));
+    m_pIconLabel->setFixedSize(iconSize, iconSize);
     m_pIconLabel->setAccessibleName(translate(QStringLiteral("IDS_ICON_WARNING")));
 
     m_pGridLayout->setAlignment(Qt::AlignVCenter);
@@ -373,7 +413,7 @@ bool ErrorHandleUIService::createMainFrame(ExtendDialog* dialog)
     connect(m_pCancelButton, SIGNAL(clicked()), dialog, SLOT(close()));
     connect(m_pDiagnoseButton, SIGNAL(clicked()), this, SLOT(slotDiagnose()));
 
-    new ErrorDialogAssist(dialog, m_pMessageLabel, m_pErrorCodeLabel);
+    new ErrorDialogAssist(dialog, m_pMessageLabel, m_pErrorCodeLabel, m_pButtonLayout);
 
     Trace::exit("createMainFrame");
     return true;

@@ -3,7 +3,9 @@
 // with its catalog key. Writes docs/dialog.png unless told otherwise.
 //
 //   dialogshot [--language en] [--code 691] [--message IDS_ERROR_691]
-//              [--dialog-only] [OUT.png]
+//              [--failed-diagnose] [--dialog-only] [OUT.png]
+//
+// The logical DPI comes from the platform (QT_FONT_DPI=144 for 150 %).
 #include "Change.h"
 #include "ErrorHandleUIDefines.h"
 #include "ExtendDialog.h"
@@ -12,12 +14,15 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPluginLoader>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QVBoxLayout>
 
@@ -47,7 +52,9 @@ void fillMainWindow(QMainWindow* window)
     layout->addWidget(list);
     window->setCentralWidget(central);
     window->statusBar()->showMessage(QStringLiteral("Connecting to Office (dial-up)..."));
-    window->resize(560, 340);
+    // Grows with the fonts, as the real host's window would at 125 or 150 %.
+    const qreal scale = window->logicalDpiY() / 96.0;
+    window->resize(qRound(560 * scale), qRound(340 * scale));
 }
 
 // The offscreen platform draws no window frames: a one-pixel border and a
@@ -101,7 +108,9 @@ int main(int argc, char** argv)
         QStringLiteral("IDS_ERROR_691"));
     const QCommandLineOption dialogOnly(
         QStringLiteral("dialog-only"), QStringLiteral("The dialog alone, without the window."));
-    parser.addOptions({language, code, message, dialogOnly});
+    const QCommandLineOption failedDiagnose(QStringLiteral("failed-diagnose"),
+        QStringLiteral("Press Diagnose with no diagnostic tool configured first."));
+    parser.addOptions({language, code, message, dialogOnly, failedDiagnose});
     parser.addPositionalArgument(
         QStringLiteral("out"), QStringLiteral("PNG to write (default: docs/dialog.png)."));
     parser.process(app);
@@ -146,6 +155,26 @@ int main(int argc, char** argv)
     if (!dialog) {
         err() << "dialogshot: no dialog over the window\n";
         return 1;
+    }
+    QTemporaryDir withoutTool;
+    if (parser.isSet(failedDiagnose)) {
+        // A data folder without Config.xml; icon and catalogs are loaded already.
+        if (!withoutTool.isValid()) {
+            err() << "dialogshot: no temporary folder\n";
+            return 1;
+        }
+        qputenv("CORE_PLUGIN_LIBRARY_PATH", QFile::encodeName(withoutTool.path()));
+        auto* diagnose
+            = dialog->findChild<QPushButton*>(QStringLiteral("ErrorHandle_buttonDiagnose"));
+        if (!diagnose) {
+            err() << "dialogshot: no Diagnose button\n";
+            return 1;
+        }
+        diagnose->click();
+        if (dialog->isHidden()) {
+            err() << "dialogshot: Diagnose took the dialog away\n";
+            return 1;
+        }
     }
     // Let layouts, polish and pending resizes settle before grabbing.
     QCoreApplication::processEvents();

@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLocale>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstring>
@@ -36,6 +38,35 @@ bool wantsConsole(int argc, char* argv[])
         return true;
 #endif
     return false;
+}
+
+// The language asked for with --language, from the raw arguments: the
+// catalog has to be in place before the first text is translated.
+QString languageArgument(int argc, char* argv[])
+{
+    const char option[] = "--language";
+    const std::size_t length = sizeof option - 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], option) == 0 && i + 1 < argc)
+            return QString::fromLocal8Bit(argv[i + 1]);
+        if (std::strncmp(argv[i], option, length) == 0 && argv[i][length] == '=')
+            return QString::fromLocal8Bit(argv[i] + length + 1);
+    }
+    return QString();
+}
+
+// The tool's own catalogs, "translations/NetTriage_<lang>.qm" beside it, for
+// the user's language (or `language`), English when there is none for it.
+void loadCatalog(QCoreApplication* app, const QString& language)
+{
+    const QLocale locale = language.isEmpty() ? QLocale() : QLocale(language);
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
+    auto* translator = new QTranslator(app);
+    if (translator->load(locale, QStringLiteral("NetTriage"), QStringLiteral("_"), folder)
+        || translator->load(QStringLiteral("NetTriage_en"), folder))
+        QCoreApplication::installTranslator(translator);
+    if (qobject_cast<QApplication*>(app) && locale.textDirection() == Qt::RightToLeft)
+        QApplication::setLayoutDirection(Qt::RightToLeft);
 }
 
 #ifdef Q_OS_WIN
@@ -79,18 +110,19 @@ int usageError(const QString& message)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication::setApplicationName(QStringLiteral("NetTriage"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
-
 #ifdef Q_OS_WIN
     attachParentConsole();
 #endif
+    QCoreApplication::setApplicationName(QStringLiteral("NetTriage"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+
     const bool console = wantsConsole(argc, argv);
     std::unique_ptr<QCoreApplication> app;
     if (console)
         app = std::make_unique<QCoreApplication>(argc, argv);
     else
         app = std::make_unique<QApplication>(argc, argv);
+    loadCatalog(app.get(), languageArgument(argc, argv));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -99,6 +131,11 @@ int main(int argc, char* argv[])
     const QCommandLineOption printOption({QStringLiteral("p"), QStringLiteral("print")},
         QCoreApplication::translate("NetTriage", "Print the advice instead of showing a window."));
     parser.addOption(printOption);
+    const QCommandLineOption languageOption(QStringLiteral("language"),
+        QCoreApplication::translate(
+            "NetTriage", "User-interface language as a BCP 47 name, e.g. en, de, ar."),
+        QStringLiteral("lang"));
+    parser.addOption(languageOption);
     parser.addPositionalArgument(QStringLiteral("code"),
         QCoreApplication::translate("NetTriage", "The error code in decimal, e.g. 691 or -12."));
 
