@@ -5,6 +5,7 @@
 #include "ExtendDialog.h"
 #include "HostWindows.h"
 #include "PluginFixture.h"
+#include "QtCompat.h"
 #include "TraceCapture.h"
 
 #include <QAccessible>
@@ -860,9 +861,13 @@ void tst_Dialog::dialogScalesWithDpi_data()
 {
     QTest::addColumn<QStringList>("env");
     QTest::addColumn<QString>("layout"); // width height icon
+    // Qt 6 always scales by itself: there the window keeps its logical size.
+    const bool qtScales = QT_VERSION_MAJOR >= 6;
     QTest::newRow("96 DPI") << QStringList {"QT_FONT_DPI=96"} << "385 156 48";
-    QTest::newRow("120 DPI") << QStringList {"QT_FONT_DPI=120"} << "481 195 60";
-    QTest::newRow("144 DPI") << QStringList {"QT_FONT_DPI=144"} << "578 234 72";
+    QTest::newRow("120 DPI") << QStringList {"QT_FONT_DPI=120"}
+                             << (qtScales ? "385 156 48" : "481 195 60");
+    QTest::newRow("144 DPI") << QStringList {"QT_FONT_DPI=144"}
+                             << (qtScales ? "385 156 48" : "578 234 72");
     // Qt scales the window itself: its logical size stays.
     QTest::newRow("QT_SCALE_FACTOR 2") << QStringList {"QT_SCALE_FACTOR=2"} << "385 156 48";
     QTest::newRow("144 DPI, Qt's high-DPI scaling on")
@@ -1336,9 +1341,9 @@ void tst_Dialog::mnemonics()
 
     // Sent with its text, as a keyboard of that language would.
     const auto press = [](QWidget* where, const QKeySequence& key) {
-        const int code = key[0] & ~Qt::KeyboardModifierMask;
+        const Qt::Key code = QtCompat::firstKey(key);
         QTest::sendKeyEvent(
-            QTest::Click, where, Qt::Key(code), QString(QChar(code)).toLower(), Qt::AltModifier);
+            QTest::Click, where, code, QString(QChar(code)).toLower(), Qt::AltModifier);
     };
     QSignalSpy diagnosed(parts.diagnose, &QPushButton::clicked);
     QSignalSpy cancelled(parts.cancel, &QPushButton::clicked);

@@ -487,21 +487,18 @@ void TstService::addConfigRows(bool contentOnly)
         "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<Config>\n"
         "    <NetTriagePath>C:\\Diagnose\\NetTriage.exe</NetTriagePath>\n</Config>\n");
     const QString wideExpected = QStringLiteral("C:\\Diagnose\\NetTriage.exe");
-    file("UTF-16LE with byte order mark", utf16(wide, QSysInfo::LittleEndian),
-        wideExpected);
-    file("UTF-16BE with byte order mark", utf16(wide, QSysInfo::BigEndian),
-        wideExpected);
+    file("UTF-16LE with byte order mark", utf16(wide, QSysInfo::LittleEndian), wideExpected);
+    file("UTF-16BE with byte order mark", utf16(wide, QSysInfo::BigEndian), wideExpected);
     QString wideCrLf = wide;
     wideCrLf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    file("UTF-16LE with byte order mark and CRLF",
-        utf16(wideCrLf, QSysInfo::LittleEndian), wideExpected);
+    file("UTF-16LE with byte order mark and CRLF", utf16(wideCrLf, QSysInfo::LittleEndian),
+        wideExpected);
     // U+4E0D and U+010D have 0x0D as one of their bytes.
     const QString odd = QStringLiteral("C:\\") + QChar(0x4E0D) + QStringLiteral("\\")
         + QChar(0x010D) + QStringLiteral("tecka.exe");
     QString wideOdd = wide;
     wideOdd.replace(wideExpected, odd);
-    file("UTF-16LE path with a 0x0D byte", utf16(wideOdd, QSysInfo::LittleEndian),
-        odd);
+    file("UTF-16LE path with a 0x0D byte", utf16(wideOdd, QSysInfo::LittleEndian), odd);
 
     // Hostile or odd documents: no crash, no hang.
     QByteArray deep = head;
@@ -625,10 +622,7 @@ void TstService::getNetTriagePathNonAsciiFolder()
     struct Restore
     {
         QString folder;
-        ~Restore()
-        {
-            QDir(folder).removeRecursively();
-        }
+        ~Restore() { QDir(folder).removeRecursively(); }
     } restore {folder};
     QVERIFY(QDir().mkpath(folder + QStringLiteral("/plugins/ErrorHandleUIPlugin")));
     qputenv(kEnvName, QFile::encodeName(folder));

@@ -3,6 +3,7 @@
 // What the tests need that the two Qt majors spell differently.
 
 #include <QByteArray>
+#include <QKeySequence>
 #include <QLibraryInfo>
 #include <QString>
 #include <QtGlobal>
@@ -26,6 +27,16 @@ inline QString libraryPath(LibraryPath which)
     return QLibraryInfo::location(which);
 }
 #endif
+
+// The key of the first combination of `sequence`, without its modifiers.
+inline Qt::Key firstKey(const QKeySequence& sequence)
+{
+#if QT_VERSION_MAJOR >= 6
+    return sequence[0].key();
+#else
+    return Qt::Key(sequence[0] & ~Qt::KeyboardModifierMask);
+#endif
+}
 
 // While it lives, the local 8-bit encoding is `name` (as on a Windows
 // machine with that ANSI code page). Qt 6 takes the system's encoding and
@@ -53,7 +64,10 @@ public:
     LocaleEncoding(const LocaleEncoding&) = delete;
     LocaleEncoding& operator=(const LocaleEncoding&) = delete;
 
-    bool isActive() const { return m_active; }
+    bool isActive() const
+    {
+        return m_active;
+    }
 
 private:
     bool m_active = false;
