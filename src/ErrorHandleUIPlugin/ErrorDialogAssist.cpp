@@ -37,6 +37,8 @@ bool ErrorDialogAssist::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_pDialogObject) {
         if (event->type() == QEvent::KeyPress
             && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+            // The host's clipboard handling may run here, and may release the
+            // service and this helper with it: nothing of it is used after.
             if (QClipboard* clipboard = QGuiApplication::clipboard())
                 clipboard->setText(reportText());
             return true;
@@ -44,6 +46,7 @@ bool ErrorDialogAssist::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::Show) {
             QAccessibleEvent alert(m_pDialog.data(), QAccessible::Alert);
             QAccessible::updateAccessibility(&alert);
+            return false;
         }
     } else if (watched == m_pMessageObject && event->type() == QEvent::Resize && m_pMessageLabel) {
         updateToolTip();

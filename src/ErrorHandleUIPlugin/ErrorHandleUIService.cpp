@@ -34,6 +34,40 @@ constexpr int kMaxCloseTries = 2; // stop once the count is greater
 constexpr int kDialogWidth = 385;
 constexpr int kDialogHeight = 156;
 constexpr int kIconSize = 48;
+// Characters of the message the dialog shows (label, tool tip, copy, screen
+// reader): more than its label and a screen-wide tip can hold. Laying out a
+// megabyte of wrapped text would take seconds.
+constexpr int kMaxShownChars = 2000;
+// Marks the dialogs of this plugin, so that none is taken as a host window.
+const char kDialogMark[] = "errorHandleDialog";
+
+// `text` cut to `max` characters with an ellipsis, never inside a surrogate
+// pair.
+QString boundedText(const QString& text, int max)
+{
+    if (text.size() <= max)
+        return text;
+    int length = max - 1;
+    if (length > 0 && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length) + QChar(0x2026);
+}
+
+bool isErrorDialog(const QWidget* widget)
+{
+    return widget && widget->property(kDialogMark).toBool();
+}
+
+// The widget to build a dialog in for `parent`: a dialog of ours, or a widget
+// inside one, is being closed or will be, and would take the new dialog with
+// it; its own parent window is taken instead.
+QWidget* hostParent(QWidget* parent)
+{
+    QWidget* widget = parent;
+    while (widget && isErrorDialog(widget->window()))
+        widget = widget->window()->parentWidget();
+    return widget;
+}
 
 QString pluginDataFile(const char* fileName)
 {
@@ -66,6 +100,28 @@ QPixmap warningPixmap(const QString& path, qreal dpr)
 
 } // namespace
 
+// Marks a service operation on the stack. The host's slots and event filters
+// run inside close(), show() and hide() and may release the service there; the
+// release then takes effect when the outermost operation returns.
+class ErrorHandleUIService::Busy
+{
+public:
+    explicit Busy(ErrorHandleUIService* service)
+        : m_pService(service)
+    {
+        ++m_pService->m_nBusy;
+    }
+    ~Busy()
+    {
+        if (--m_pService->m_nBusy == 0 && m_pService->m_bReleased)
+            delete m_pService;
+    }
+    Q_DISABLE_COPY(Busy)
+
+private:
+    ErrorHandleUIService* m_pService;
+};
+
 ErrorHandleUIService* ErrorHandleUIService::s_pInstance = nullptr;
 int ErrorHandleUIService::s_nCloseTries = 0;
 
@@ -84,9 +140,36 @@ ErrorHandleUIService* ErrorHandleUIService::getInstance()
 
 void ErrorHandleUIService::destroyInstance()
 {
-    if (s_pInstance) {
-        delete s_pInstance;
-        s_pInstance = nullptr;
+    ErrorHandleUIService* pService = s_pInstance;
+    s_pInstance = nullptr;
+    if (pService)
+        pService->release();
+}
+
+void ErrorHandleUIService::release()
+{
+    if (m_bReleased)
+        return;
+    m_bReleased = true;
+    m_pCloseTimer->stop();
+    detachDialogs();
+    if (m_nBusy == 0)
+        delete this;
+}
+
+// A dialog outlives the service and may outlive the plugin library: it keeps
+// no connection to the service and no helper whose code is in the library, and
+// stays a plain dialog the user can close.
+void ErrorHandleUIService::detachDialogs()
+{
+    for (const QPointer<ExtendDialog>& pDialog : qAsConst(m_dialogs)) {
+        if (!pDialog)
+            continue;
+        disconnect(pDialog, nullptr, this, nullptr);
+        for (QPushButton* pButton : pDialog->findChildren<QPushButton*>())
+            disconnect(pButton, nullptr, this, nullptr);
+        // Not widgets: plain helpers, deleted now, while their code is there.
+        qDeleteAll(pDialog->findChildren<ErrorDialogAssist*>());
     }
 }
 
@@ -99,6 +182,8 @@ ErrorHandleUIService::ErrorHandleUIService()
 
 ErrorHandleUIService::~ErrorHandleUIService()
 {
+    // Again: a dialog may have been made while a release waited.
+    detachDialogs();
     // The host's window owns the dialog, and a shown one stays for the user to
     // close. A hidden one could never be shown or closed again by anyone.
     if (m_pMainDialog && m_pMainDialog->isHidden())
@@ -129,7 +214,12 @@ bool ErrorHandleUIService::checkValid(int errorCode, const QString& message)
 
 bool ErrorHandleUIService::runNetTriage()
 {
+    Busy busy(this);
     Trace::enter("runNetTriage");
+    if (m_bReleased) {
+        Trace::exit("runNetTriage");
+        return false;
+    }
     if (m_strTriagePath.isEmpty())
         m_strTriagePath = getNetTriagePath();
 
@@ -141,9 +231,6 @@ bool ErrorHandleUIService::runNetTriage()
         return false;
     }
 
-    if (m_pMainDialog)
-        m_pMainDialog->hide();
-
     const QStringList arguments {QString::number(m_nErrorCode)};
 #ifdef Q_OS_WIN
     // Qt puts the program into the command line as given: the quotes keep a
@@ -154,6 +241,10 @@ bool ErrorHandleUIService::runNetTriage()
     const QString program = m_strTriagePath;
 #endif
     const bool bStarted = QProcess::startDetached(program, arguments);
+    // The dialog makes way for the tool, not for a tool that never came up:
+    // then it stays, and the user still has it.
+    if (bStarted && m_pMainDialog)
+        m_pMainDialog->hide();
 
     Trace::exit("runNetTriage");
     return bStarted;
@@ -164,7 +255,9 @@ QString ErrorHandleUIService::getNetTriagePath()
     Trace::enter("getNetTriagePath");
     const QString path = pluginDataFile("Config.xml");
 
-    if (!QFile::exists(path)) {
+    // Only a regular file: opening a FIFO or a device would block the GUI
+    // thread, maybe for good. Anything else counts as missing.
+    if (!QFileInfo(path).isFile()) {
         // The message handler decodes the format's arguments as UTF-8; local
         // 8-bit bytes would turn a non-ASCII path into replacement characters
         // wherever the code page is not UTF-8.
@@ -220,32 +313,60 @@ bool ErrorHandleUIService::slotDiagnose()
 void ErrorHandleUIService::slotDlgCloseEvent()
 {
     Trace::enter("slotDlgCloseEvent");
-    m_pMainDialog = nullptr;
+    // An earlier dialog that closes late (its rejected() comes after a host
+    // slot made a new one) must not make the service forget the new one.
+    QObject* pSender = sender();
+    if (!pSender || pSender == m_pMainDialog)
+        m_pMainDialog = nullptr;
     Trace::exit("slotDlgCloseEvent");
 }
 
 bool ErrorHandleUIService::ShowWindow(QWidget* parent, const QRect& area)
 {
     Q_UNUSED(area)
+    Busy busy(this);
     Trace::enterShort("ShowWindow");
 
     bool bResult = false;
-    if (!parent) {
+    if (!parent)
         Trace::nullInput("ShowWindow");
-    } else {
-        if (m_pMainDialog)
-            m_pMainDialog->close();
-        createMainDialog(parent);
-        if (m_pMainDialog) {
-            m_pCloseTimer->start(kCloseTimerMs);
-            m_pMainDialog->show();
-            CommonUtils::MoveCentre(m_pMainDialog);
-            bResult = true;
-        }
-    }
+    else if (!m_bReleased)
+        bResult = showOver(parent);
 
     Trace::exit("ShowWindow");
     return bResult;
+}
+
+// Every close(), show() and the creation itself may run host code: after each,
+// a released service stops, and a dialog the host destroyed is not touched.
+bool ErrorHandleUIService::showOver(QWidget* parent)
+{
+    QPointer<QWidget> pParent = hostParent(parent);
+    if (!pParent)
+        return false;
+
+    if (m_pMainDialog) {
+        const QPointer<ExtendDialog> pPrevious = m_pMainDialog;
+        pPrevious->close();
+        if (m_bReleased || !pParent)
+            return false;
+        // A host slot run by that close already put up a dialog of its own: it
+        // stays the one dialog rather than being replaced on the spot.
+        if (m_pMainDialog && m_pMainDialog != pPrevious)
+            return true;
+    }
+
+    createMainDialog(pParent);
+    const QPointer<ExtendDialog> pDialog = m_pMainDialog;
+    if (m_bReleased || !pDialog)
+        return false;
+
+    m_pCloseTimer->start(kCloseTimerMs);
+    pDialog->show();
+    if (!pDialog)
+        return false;
+    CommonUtils::MoveCentre(pDialog);
+    return true;
 }
 
 bool ErrorHandleUIService::showWindowNoParent()
@@ -256,18 +377,25 @@ bool ErrorHandleUIService::showWindowNoParent()
 
 void ErrorHandleUIService::Hide()
 {
+    Busy busy(this);
     Trace::enterShort("Hide");
-    if (m_pMainDialog)
+    if (!m_bReleased && m_pMainDialog)
         m_pMainDialog->hide();
     Trace::exit("Hide");
 }
 
 bool ErrorHandleUIService::createMainDialog(QWidget* parent)
 {
+    Busy busy(this);
     Trace::enter("createMainDialog");
 
     m_pMainDialog = new ExtendDialog(parent, Qt::WindowCloseButtonHint, WIDGET_TYPE_MESSAGE);
-    m_pMainDialog->setWindowTitle(translate(QStringLiteral("IDS_TITLE_NAME")));
+    m_pMainDialog->setProperty(kDialogMark, true);
+    m_dialogs.removeAll(QPointer<ExtendDialog>());
+    m_dialogs.append(m_pMainDialog);
+    // Texts given to the dialog are never the library's own string literals:
+    // a dialog left behind must stay readable once the library is unloaded.
+    m_pMainDialog->setWindowTitle(translate(QLatin1String("IDS_TITLE_NAME")));
     m_pMainDialog->setAttribute(Qt::WA_DeleteOnClose);
     m_pMainDialog->setFixedSize(kDialogWidth, kDialogHeight);
     m_pMainDialog->setWindowModality(Qt::WindowModal);
@@ -313,16 +441,19 @@ bool ErrorHandleUIService::createMainFrame(ExtendDialog* dialog)
     m_pMessageLabel->setTextFormat(Qt::PlainText);
     m_pMessageLabel->setAlignment(Qt::AlignLeft);
     m_pErrorCodeLabel->setAlignment(Qt::AlignLeft);
-    m_pDiagnoseButton->setObjectName(QStringLiteral("ErrorHandle_buttonDiagnose"));
+    m_pDiagnoseButton->setObjectName(QLatin1String("ErrorHandle_buttonDiagnose"));
     m_pDiagnoseButton->setDefault(true);
     m_pDiagnoseButton->setFocus(Qt::OtherFocusReason);
-    m_pCancelButton->setObjectName(QStringLiteral("ErrorHandle_buttonCancel"));
+    m_pCancelButton->setObjectName(QLatin1String("ErrorHandle_buttonCancel"));
 
     // Rendered for the screen's pixel density, laid out at 48 x 48.
     const qreal dpr = qMax<qreal>(1.0, dialog->devicePixelRatioF());
-    m_pIconLabel->setPixmap(warningPixmap(pluginDataFile("warning.png"), dpr));
+    // Only a regular file: a FIFO would block the GUI thread in open().
+    const QString iconPath = pluginDataFile("warning.png");
+    if (QFileInfo(iconPath).isFile())
+        m_pIconLabel->setPixmap(warningPixmap(iconPath, dpr));
     m_pIconLabel->setFixedSize(kIconSize, kIconSize);
-    m_pIconLabel->setAccessibleName(translate(QStringLiteral("IDS_ICON_WARNING")));
+    m_pIconLabel->setAccessibleName(translate(QLatin1String("IDS_ICON_WARNING")));
 
     m_pGridLayout->setAlignment(Qt::AlignVCenter);
     m_pGridLayout->addWidget(m_pIconLabel, 0, 0, 2, 1);
@@ -347,18 +478,20 @@ void ErrorHandleUIService::setLanguage()
     Trace::enter("setLanguage");
     // The widget pointers belong to the dialog being built, and only to it.
     if (m_pMainDialog) {
-        m_pCancelButton->setText(translate(QStringLiteral("IDS_BUTTON_CANCEL")));
-        m_pDiagnoseButton->setText(translate(QStringLiteral("IDS_BUTTON_DIAGNOSE")));
+        m_pCancelButton->setText(translate(QLatin1String("IDS_BUTTON_CANCEL")));
+        m_pDiagnoseButton->setText(translate(QLatin1String("IDS_BUTTON_DIAGNOSE")));
 
         const QString translated = translate(m_strErrorMsg);
         if (!translated.isEmpty())
             m_strErrorMsg = translated;
-        m_pMessageLabel->setText(m_strErrorMsg);
+        // The record keeps the whole message; the dialog shows what fits.
+        const QString shown = boundedText(m_strErrorMsg, kMaxShownChars);
+        m_pMessageLabel->setText(shown);
 
-        const QString codeLine = translate(QStringLiteral("IDS_ERROR_CODE")) + QLatin1Char(' ')
+        const QString codeLine = translate(QLatin1String("IDS_ERROR_CODE")) + QLatin1Char(' ')
             + QString::number(m_nErrorCode);
         m_pErrorCodeLabel->setText(codeLine);
-        m_pMainDialog->setAccessibleDescription(m_strErrorMsg + QLatin1Char('\n') + codeLine);
+        m_pMainDialog->setAccessibleDescription(shown + QLatin1Char('\n') + codeLine);
     }
     Trace::exit("setLanguage");
 }
@@ -370,13 +503,14 @@ QString ErrorHandleUIService::translate(const QString& key)
 
 void ErrorHandleUIService::slotCloseDialog()
 {
+    Busy busy(this);
     Trace::enter("slotCloseDialog");
-    if (!m_pMainDialog) {
+    if (m_bReleased || !m_pMainDialog) {
         m_pCloseTimer->stop();
         return;
     }
 
-    QObject* pMainWindow = m_pMainDialog->parent();
+    const QPointer<QObject> pMainWindow = m_pMainDialog->parent();
     if (!pMainWindow) {
         Trace::exitWith("slotCloseDialog", "mainWindow is NULL exit");
         m_pCloseTimer->stop();
@@ -390,9 +524,31 @@ void ErrorHandleUIService::slotCloseDialog()
         return;
     }
 
-    pDialog->close();
+    // The visible ones are what the user sees over the error dialog; an old
+    // hidden one found first must not stand in for them.
+    QList<QPointer<QDialog>> targets;
+    for (QDialog* pCandidate :
+        pMainWindow->findChildren<QDialog*>(QLatin1String(kDialupDialogName))) {
+        if (pCandidate->isVisible())
+            targets.append(pCandidate);
+    }
+    if (targets.isEmpty())
+        targets.append(pDialog);
+
     // A dialog that deleted itself on the spot is as closed as a hidden one.
-    if (!pDialog || pDialog->isHidden()) {
+    bool bStillOpen = false;
+    for (const QPointer<QDialog>& pTarget : qAsConst(targets)) {
+        if (!pTarget)
+            continue;
+        pTarget->close(); // runs the host's close handling
+        if (m_bReleased) {
+            Trace::exit("slotCloseDialog");
+            return;
+        }
+        if (pTarget && !pTarget->isHidden())
+            bStillOpen = true;
+    }
+    if (!bStillOpen) {
         m_pCloseTimer->stop();
         s_nCloseTries = 0;
     } else if (++s_nCloseTries > kMaxCloseTries) {
