@@ -8,8 +8,9 @@
 #include <QLabel>
 #include <QTextDocument>
 
-ErrorDialogAssist::ErrorDialogAssist(QDialog* dialog, QLabel* messageLabel, QLabel* codeLabel)
-    : QObject(dialog)
+ErrorDialogAssist::ErrorDialogAssist(
+    QObject* owner, QDialog* dialog, QLabel* messageLabel, QLabel* codeLabel)
+    : QObject(owner)
     , m_pDialog(dialog)
     , m_pMessageLabel(messageLabel)
     , m_pCodeLabel(codeLabel)
@@ -18,6 +19,7 @@ ErrorDialogAssist::ErrorDialogAssist(QDialog* dialog, QLabel* messageLabel, QLab
 {
     dialog->installEventFilter(this);
     messageLabel->installEventFilter(this);
+    connect(dialog, SIGNAL(destroyed()), this, SLOT(deleteLater()));
 }
 
 QString ErrorDialogAssist::reportText() const

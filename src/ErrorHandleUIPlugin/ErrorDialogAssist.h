@@ -13,7 +13,11 @@ class ErrorDialogAssist : public QObject
 {
     Q_OBJECT
 public:
-    ErrorDialogAssist(QDialog* dialog, QLabel* messageLabel, QLabel* codeLabel);
+    // Owned by `owner`, not by the dialog: a dialog may outlive the code of
+    // its helper (the library that holds it unloaded), and deleting a child
+    // of the dialog while Qt walks its children (in a host handler of one of
+    // its events) would break that walk. The helper goes with its dialog.
+    ErrorDialogAssist(QObject* owner, QDialog* dialog, QLabel* messageLabel, QLabel* codeLabel);
 
     // The report as it is copied: title, message and error-code line.
     QString reportText() const;

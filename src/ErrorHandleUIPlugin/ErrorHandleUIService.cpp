@@ -53,6 +53,13 @@ QString boundedText(const QString& text, int max)
     return text.left(length) + QChar(0x2026);
 }
 
+// False for a dialog in its destructor: a host slot on its destroyed() runs
+// when only its QWidget part is left, and the pointer to it is still set.
+bool isWhole(const QObject* dialog)
+{
+    return qobject_cast<const ExtendDialog*>(dialog) != nullptr;
+}
+
 bool isErrorDialog(const QWidget* widget)
 {
     return widget && widget->property(kDialogMark).toBool();
@@ -158,18 +165,17 @@ void ErrorHandleUIService::release()
 }
 
 // A dialog outlives the service and may outlive the plugin library: it keeps
-// no connection to the service and no helper whose code is in the library, and
-// stays a plain dialog the user can close.
+// no connection to the service, and its helpers, children of the service, go
+// with it. It stays a plain dialog the user can close.
 void ErrorHandleUIService::detachDialogs()
 {
     for (const QPointer<ExtendDialog>& pDialog : qAsConst(m_dialogs)) {
-        if (!pDialog)
+        // One in its destructor takes its helpers with it.
+        if (!pDialog || !isWhole(pDialog))
             continue;
         disconnect(pDialog, nullptr, this, nullptr);
         for (QPushButton* pButton : pDialog->findChildren<QPushButton*>())
             disconnect(pButton, nullptr, this, nullptr);
-        // Not widgets: plain helpers, deleted now, while their code is there.
-        qDeleteAll(pDialog->findChildren<ErrorDialogAssist*>());
     }
 }
 
@@ -180,10 +186,17 @@ ErrorHandleUIService::ErrorHandleUIService()
     connect(m_pCloseTimer, SIGNAL(timeout()), this, SLOT(slotCloseDialog()));
 }
 
+void ErrorHandleUIService::forgetDyingDialog()
+{
+    if (m_pMainDialog && !isWhole(m_pMainDialog))
+        m_pMainDialog = nullptr;
+}
+
 ErrorHandleUIService::~ErrorHandleUIService()
 {
     // Again: a dialog may have been made while a release waited.
     detachDialogs();
+    forgetDyingDialog();
     // The host's window owns the dialog, and a shown one stays for the user to
     // close. A hidden one could never be shown or closed again by anyone.
     if (m_pMainDialog && m_pMainDialog->isHidden())
@@ -241,6 +254,7 @@ bool ErrorHandleUIService::runNetTriage()
     const QString program = m_strTriagePath;
 #endif
     const bool bStarted = QProcess::startDetached(program, arguments);
+    forgetDyingDialog();
     // The dialog makes way for the tool, not for a tool that never came up:
     // then it stays, and the user still has it.
     if (bStarted && m_pMainDialog)
@@ -345,6 +359,7 @@ bool ErrorHandleUIService::showOver(QWidget* parent)
     if (!pParent)
         return false;
 
+    forgetDyingDialog();
     if (m_pMainDialog) {
         const QPointer<ExtendDialog> pPrevious = m_pMainDialog;
         pPrevious->close();
@@ -379,6 +394,7 @@ void ErrorHandleUIService::Hide()
 {
     Busy busy(this);
     Trace::enterShort("Hide");
+    forgetDyingDialog();
     if (!m_bReleased && m_pMainDialog)
         m_pMainDialog->hide();
     Trace::exit("Hide");
@@ -467,7 +483,9 @@ bool ErrorHandleUIService::createMainFrame(ExtendDialog* dialog)
     connect(m_pCancelButton, SIGNAL(clicked()), dialog, SLOT(close()));
     connect(m_pDiagnoseButton, SIGNAL(clicked()), this, SLOT(slotDiagnose()));
 
-    new ErrorDialogAssist(dialog, m_pMessageLabel, m_pErrorCodeLabel);
+    // A child of the service: deleted with it, which takes its event filters
+    // off the dialog.
+    new ErrorDialogAssist(this, dialog, m_pMessageLabel, m_pErrorCodeLabel);
 
     Trace::exit("createMainFrame");
     return true;
@@ -505,6 +523,7 @@ void ErrorHandleUIService::slotCloseDialog()
 {
     Busy busy(this);
     Trace::enter("slotCloseDialog");
+    forgetDyingDialog();
     if (m_bReleased || !m_pMainDialog) {
         m_pCloseTimer->stop();
         return;

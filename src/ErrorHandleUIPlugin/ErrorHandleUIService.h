@@ -72,6 +72,7 @@ private:
 
     void release();
     void detachDialogs();
+    void forgetDyingDialog();
     bool showOver(QWidget* parent);
 
     // The host's main window owns the dialog and may destroy it at any time.
