@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace Trace = ErrorHandleTrace;
 
 namespace {
@@ -51,13 +53,6 @@ QString boundedText(const QString& text, int max)
     if (length > 0 && text.at(length - 1).isHighSurrogate())
         --length;
     return text.left(length) + QChar(0x2026);
-}
-
-// False for a dialog in its destructor: a host slot on its destroyed() runs
-// when only its QWidget part is left, and the pointer to it is still set.
-bool isWhole(const QObject* dialog)
-{
-    return qobject_cast<const ExtendDialog*>(dialog) != nullptr;
 }
 
 bool isErrorDialog(const QWidget* widget)
@@ -129,6 +124,20 @@ private:
     ErrorHandleUIService* m_pService;
 };
 
+ErrorHandleUIService::DialogPointer& ErrorHandleUIService::DialogPointer::operator=(
+    ExtendDialog* dialog)
+{
+    m_pObject = dialog;
+    return *this;
+}
+
+ErrorHandleUIService::DialogPointer::operator ExtendDialog*() const
+{
+    // The meta-object call is valid in every stage of destruction; it tells a
+    // whole dialog from what is left of one.
+    return qobject_cast<ExtendDialog*>(m_pObject.data());
+}
+
 ErrorHandleUIService* ErrorHandleUIService::s_pInstance = nullptr;
 int ErrorHandleUIService::s_nCloseTries = 0;
 
@@ -169,9 +178,9 @@ void ErrorHandleUIService::release()
 // with it. It stays a plain dialog the user can close.
 void ErrorHandleUIService::detachDialogs()
 {
-    for (const QPointer<ExtendDialog>& pDialog : qAsConst(m_dialogs)) {
-        // One in its destructor takes its helpers with it.
-        if (!pDialog || !isWhole(pDialog))
+    for (const DialogPointer& dialog : qAsConst(m_dialogs)) {
+        ExtendDialog* pDialog = dialog;
+        if (!pDialog)
             continue;
         disconnect(pDialog, nullptr, this, nullptr);
         for (QPushButton* pButton : pDialog->findChildren<QPushButton*>())
@@ -186,17 +195,10 @@ ErrorHandleUIService::ErrorHandleUIService()
     connect(m_pCloseTimer, SIGNAL(timeout()), this, SLOT(slotCloseDialog()));
 }
 
-void ErrorHandleUIService::forgetDyingDialog()
-{
-    if (m_pMainDialog && !isWhole(m_pMainDialog))
-        m_pMainDialog = nullptr;
-}
-
 ErrorHandleUIService::~ErrorHandleUIService()
 {
     // Again: a dialog may have been made while a release waited.
     detachDialogs();
-    forgetDyingDialog();
     // The host's window owns the dialog, and a shown one stays for the user to
     // close. A hidden one could never be shown or closed again by anyone.
     if (m_pMainDialog && m_pMainDialog->isHidden())
@@ -254,7 +256,6 @@ bool ErrorHandleUIService::runNetTriage()
     const QString program = m_strTriagePath;
 #endif
     const bool bStarted = QProcess::startDetached(program, arguments);
-    forgetDyingDialog();
     // The dialog makes way for the tool, not for a tool that never came up:
     // then it stays, and the user still has it.
     if (bStarted && m_pMainDialog)
@@ -359,9 +360,8 @@ bool ErrorHandleUIService::showOver(QWidget* parent)
     if (!pParent)
         return false;
 
-    forgetDyingDialog();
     if (m_pMainDialog) {
-        const QPointer<ExtendDialog> pPrevious = m_pMainDialog;
+        const DialogPointer pPrevious = m_pMainDialog;
         pPrevious->close();
         if (m_bReleased || !pParent)
             return false;
@@ -372,7 +372,7 @@ bool ErrorHandleUIService::showOver(QWidget* parent)
     }
 
     createMainDialog(pParent);
-    const QPointer<ExtendDialog> pDialog = m_pMainDialog;
+    const DialogPointer pDialog = m_pMainDialog;
     if (m_bReleased || !pDialog)
         return false;
 
@@ -394,7 +394,6 @@ void ErrorHandleUIService::Hide()
 {
     Busy busy(this);
     Trace::enterShort("Hide");
-    forgetDyingDialog();
     if (!m_bReleased && m_pMainDialog)
         m_pMainDialog->hide();
     Trace::exit("Hide");
@@ -407,7 +406,9 @@ bool ErrorHandleUIService::createMainDialog(QWidget* parent)
 
     m_pMainDialog = new ExtendDialog(parent, Qt::WindowCloseButtonHint, WIDGET_TYPE_MESSAGE);
     m_pMainDialog->setProperty(kDialogMark, true);
-    m_dialogs.removeAll(QPointer<ExtendDialog>());
+    m_dialogs.erase(std::remove_if(m_dialogs.begin(), m_dialogs.end(),
+                        [](const DialogPointer& dialog) { return !dialog; }),
+        m_dialogs.end());
     m_dialogs.append(m_pMainDialog);
     // Texts given to the dialog are never the library's own string literals:
     // a dialog left behind must stay readable once the library is unloaded.
@@ -523,7 +524,6 @@ void ErrorHandleUIService::slotCloseDialog()
 {
     Busy busy(this);
     Trace::enter("slotCloseDialog");
-    forgetDyingDialog();
     if (m_bReleased || !m_pMainDialog) {
         m_pCloseTimer->stop();
         return;

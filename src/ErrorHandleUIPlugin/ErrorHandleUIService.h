@@ -72,11 +72,24 @@ private:
 
     void release();
     void detachDialogs();
-    void forgetDyingDialog();
     bool showOver(QWidget* parent);
 
+    // A guarded pointer to a dialog that reads null once the dialog is in its
+    // destructor: a host slot on its destroyed() runs when only the QWidget
+    // part is left, and casting that to the dialog class would be undefined.
+    class DialogPointer
+    {
+    public:
+        DialogPointer& operator=(ExtendDialog* dialog);
+        operator ExtendDialog*() const;
+        ExtendDialog* operator->() const { return *this; }
+
+    private:
+        QPointer<QObject> m_pObject;
+    };
+
     // The host's main window owns the dialog and may destroy it at any time.
-    QPointer<ExtendDialog> m_pMainDialog;
+    DialogPointer m_pMainDialog;
     QLabel* m_pIconLabel = nullptr;
     QLabel* m_pMessageLabel = nullptr;
     QLabel* m_pErrorCodeLabel = nullptr;
@@ -92,7 +105,7 @@ private:
 
     // Every dialog this service made that still exists, so that none keeps
     // code of the plugin once the service is gone.
-    QList<QPointer<ExtendDialog>> m_dialogs;
+    QList<DialogPointer> m_dialogs;
     // Service operations on the stack, and whether a release waits for them.
     int m_nBusy = 0;
     bool m_bReleased = false;
