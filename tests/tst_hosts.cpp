@@ -682,6 +682,7 @@ void tst_Hosts::specialFiles()
     if (file == QLatin1String("warning.png")) {
         QCOMPARE(!icon->pixmap(Qt::ReturnByValue).isNull(), works);
         QVERIFY(started);
+        QTRY_VERIFY(m_app->recorded());
     } else {
         QCOMPARE(started, works);
         const QStringList lines = m_trace->normalized();
@@ -852,14 +853,14 @@ void tst_Hosts::siblingDialogs()
             QVERIFY2(widget->isHidden(), qPrintable(QStringLiteral("widget %1").arg(i)));
     }
     // The one hidden dialog first in line is what the closer acted on when
-    // none was visible; a hidden one behind a visible one is left alone.
-    auto* first = static_cast<DialupDialog*>(made.first().data());
+    // none was visible; one that comes before a visible one is left alone.
+    auto* first = dynamic_cast<DialupDialog*>(made.first().data());
     if (widgets == QLatin1String("hh"))
         QCOMPARE(first->closeRequests, 1);
     else if (widgets.startsWith(QLatin1Char('h')))
         QCOMPARE(first->closeRequests, 0);
     if (widgets.endsWith(QLatin1Char('r')))
-        QCOMPARE(static_cast<DialupDialog*>(made.last().data())->closeRequests, 3);
+        QCOMPARE(dynamic_cast<DialupDialog*>(made.last().data())->closeRequests, 3);
 }
 
 // A tool that exists but cannot start: the dialog stays up for the user,

@@ -40,6 +40,10 @@ constexpr int kIconSize = 48;
 // reader): more than its label and a screen-wide tip can hold. Laying out a
 // megabyte of wrapped text would take seconds.
 constexpr int kMaxShownChars = 2000;
+// Longest message still looked up as a translation key: catalog keys are
+// short, while hashing and converting a text of megabytes for a lookup that
+// cannot succeed took most of the time to show it.
+constexpr int kMaxKeyChars = 64 * 1024;
 // Marks the dialogs of this plugin, so that none is taken as a host window.
 const char kDialogMark[] = "errorHandleDialog";
 
@@ -500,7 +504,8 @@ void ErrorHandleUIService::setLanguage()
         m_pCancelButton->setText(translate(QLatin1String("IDS_BUTTON_CANCEL")));
         m_pDiagnoseButton->setText(translate(QLatin1String("IDS_BUTTON_DIAGNOSE")));
 
-        const QString translated = translate(m_strErrorMsg);
+        const QString translated
+            = m_strErrorMsg.size() <= kMaxKeyChars ? translate(m_strErrorMsg) : QString();
         if (!translated.isEmpty())
             m_strErrorMsg = translated;
         // The record keeps the whole message; the dialog shows what fits.
