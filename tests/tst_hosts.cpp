@@ -192,6 +192,8 @@ private slots:
     void releaseFromInside();
     void showFromInside_data();
     void showFromInside();
+    void releaseAndShowAnew_data();
+    void releaseAndShowAnew();
     void oddParents_data();
     void oddParents();
     void specialFiles_data();
@@ -522,6 +524,84 @@ void tst_Hosts::showFromInside()
     QTest::mouseClick(diagnose, Qt::LeftButton);
     QVERIFY(current->isHidden());
     QTRY_VERIFY(m_app->recorded());
+}
+
+// The host releases the service and at once takes a new one and shows its
+// report, all from inside the old service's work: the old one stops, and
+// the new one's dialog is the one dialog up.
+void tst_Hosts::releaseAndShowAnew_data()
+{
+    QTest::addColumn<QString>("trigger");
+
+    QTest::newRow("finished() while ShowWindow replaces it") << "finished()";
+    QTest::newRow("rejected() while ShowWindow replaces it") << "rejected()";
+    QTest::newRow("dial-up dialog's close event on the tick") << "dial-up";
+    QTest::newRow("close timer's tick") << "tick";
+    QTest::newRow("Cancel's clicked()") << "Cancel";
+}
+
+void tst_Hosts::releaseAndShowAnew()
+{
+    QFETCH(QString, trigger);
+
+    QMainWindow* window = newWindow();
+    QVERIFY(service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
+    QVERIFY(plugin()->ShowWindow(window, QRect()));
+    QPointer<ExtendDialog> first = newestDialog(window);
+    QVERIFY(first);
+    const QString second = QStringLiteral("Second report");
+    int done = 0;
+    const auto anew = [this, window, second, &done] {
+        ++done;
+        plugin()->Release();
+        QVERIFY(service()->checkValid(693, second));
+        QVERIFY(plugin()->ShowWindow(window, QRect()));
+    };
+
+    if (trigger == QLatin1String("finished()")) {
+        connect(first, &QDialog::finished, this, anew);
+        QVERIFY(!plugin()->ShowWindow(window, QRect()));
+    } else if (trigger == QLatin1String("rejected()")) {
+        connect(first, &QDialog::rejected, this, anew);
+        QVERIFY(!plugin()->ShowWindow(window, QRect()));
+    } else if (trigger == QLatin1String("dial-up")) {
+        auto* dialup = new DialupDialog(window);
+        dialup->onClose = anew;
+        dialup->show();
+        QTRY_COMPARE(done, 1);
+    } else if (trigger == QLatin1String("tick")) {
+        QTimer* timer = closeTimer();
+        connect(timer, &QTimer::timeout, this, [&] {
+            disconnect(timer, &QTimer::timeout, this, nullptr);
+            anew();
+        });
+        QTRY_COMPARE(done, 1);
+    } else {
+        auto* cancel = first->findChild<QPushButton*>(QLatin1String(kCancelButton));
+        QVERIFY(cancel);
+        connect(cancel, &QPushButton::clicked, this, anew);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    }
+    QCOMPARE(done, 1);
+    processEvents();
+
+    if (first && first->isVisible()) {
+        // Left behind by the released service for the user: closing it
+        // must not disturb the new one.
+        first->close();
+        processEvents();
+    }
+    QVERIFY(!first);
+    const QList<ExtendDialog*> visible = visibleErrorDialogs(window);
+    QCOMPARE(visible.size(), 1);
+    QCOMPARE(errorDialogs(window).size(), 1);
+    QPointer<ExtendDialog> current = visible.first();
+    QCOMPARE(messageLabel(current)->text(), second);
+    plugin()->Hide();
+    QVERIFY(current->isHidden());
+    QVERIFY(service()->runNetTriage());
+    QTRY_VERIFY(m_app->recorded());
+    QCOMPARE(m_app->recordedArgs(), QByteArray("693\n"));
 }
 
 // Parents a host may pass: the dialog must be built where it survives, or
