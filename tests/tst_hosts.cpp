@@ -5,6 +5,7 @@
 // QPluginLoader (unloading allowed) and reaches it only through the host
 // interfaces.
 #include "AppFolder.h"
+#include "Change.h"
 #include "ErrorHandleUIDefines.h"
 #include "ExtendDialog.h"
 #include "IErrorHandleUIService.h"
@@ -198,6 +199,7 @@ private slots:
     void oddParents();
     void specialFiles_data();
     void specialFiles();
+    void fifoCatalog();
     void messageContents_data();
     void messageContents();
     void siblingDialogs_data();
@@ -782,6 +784,34 @@ void tst_Hosts::specialFiles()
             QVERIFY(dialog->isHidden());
         }
     }
+}
+
+// A catalog that is a FIFO is not a catalog: the texts come untranslated, and
+// nothing blocks.
+void tst_Hosts::fifoCatalog()
+{
+    const QString catalog
+        = m_app->dataFile(QStringLiteral("translations/ErrorHandleUIPlugin_en.qm"));
+    const QString saved = m_app->path() + QStringLiteral("/saved.qm");
+    QVERIFY(QFile::rename(catalog, saved));
+    QVERIFY(::mkfifo(QFile::encodeName(catalog).constData(), 0600) == 0);
+    const QString language = Change::language();
+    const auto restore = qScopeGuard([&] {
+        QFile::remove(catalog);
+        QFile::rename(saved, catalog);
+        Change::setLanguage(language);
+    });
+
+    FifoWatchdog watchdog(catalog);
+    Change::setLanguage(QStringLiteral("en"));
+    QMainWindow* window = newWindow();
+    QVERIFY(service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
+    QVERIFY(plugin()->ShowWindow(window, QRect()));
+    QVERIFY2(!watchdog.stop(), "a read blocked on a FIFO");
+    ExtendDialog* dialog = newestDialog(window);
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(messageLabel(dialog)->text(), QStringLiteral("IDS_ERROR_691"));
 }
 
 // A message with no translation is shown exactly as given, and stays as
