@@ -28,11 +28,14 @@
 #include <QtTest>
 
 #include <atomic>
-#include <fcntl.h>
 #include <functional>
-#include <sys/stat.h>
 #include <thread>
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -155,13 +158,18 @@ public:
             if (m_stop)
                 return;
             m_fired = true;
+#ifndef Q_OS_WIN
             // Non-blocking: with no reader waiting it fails at once.
             const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
             if (fd >= 0)
                 ::close(fd);
+#endif
         })
     { }
-    ~FifoWatchdog() { stop(); }
+    ~FifoWatchdog()
+    {
+        stop();
+    }
     // Whether a reader had to be set free.
     bool stop()
     {
@@ -177,6 +185,17 @@ private:
     std::atomic<bool> m_fired {false};
     std::thread m_thread;
 };
+
+// FIFOs and symbolic links as this suite uses them exist on POSIX systems.
+bool makeFifo(const QString& path)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(path)
+    return false;
+#else
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+#endif
+}
 
 } // namespace
 
@@ -726,7 +745,10 @@ void tst_Hosts::specialFiles()
     if (isTool)
         QVERIFY(QFile::copy(QStringLiteral(EH_RECORDARGS_PATH), real));
     const QString fifo = m_app->path() + QStringLiteral("/fifo");
-    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+#ifdef Q_OS_WIN
+    QSKIP("FIFOs and symbolic links are POSIX matters");
+#endif
+    QVERIFY(makeFifo(fifo));
 
     if (kind == QLatin1String("fifo"))
         QVERIFY(QFile::rename(fifo, path));
@@ -794,7 +816,10 @@ void tst_Hosts::fifoCatalog()
         = m_app->dataFile(QStringLiteral("translations/ErrorHandleUIPlugin_en.qm"));
     const QString saved = m_app->path() + QStringLiteral("/saved.qm");
     QVERIFY(QFile::rename(catalog, saved));
-    QVERIFY(::mkfifo(QFile::encodeName(catalog).constData(), 0600) == 0);
+#ifdef Q_OS_WIN
+    QSKIP("FIFOs are a POSIX matter");
+#endif
+    QVERIFY(makeFifo(catalog));
     const QString language = Change::language();
     const auto restore = qScopeGuard([&] {
         QFile::remove(catalog);
@@ -1002,6 +1027,10 @@ void tst_Hosts::toolCannotStart()
     QFETCH(QByteArray, content);
     QFETCH(int, permissions);
     QFETCH(bool, byButton);
+#ifdef Q_OS_WIN
+    if (!(permissions & QFileDevice::ExeOwner))
+        QSKIP("Windows has no execute permission");
+#endif
 
     const QString tool = m_app->path() + QStringLiteral("/broken tool");
     {
@@ -1064,7 +1093,7 @@ void tst_Hosts::unloadWithDialogLeftBehind()
     m_pPlugin = nullptr;
     QVERIFY(!m_pInstance);
     QVERIFY(!m_loader.isLoaded());
-    {
+    if (QFileInfo::exists(QStringLiteral("/proc/self/maps"))) {
         QFile maps(QStringLiteral("/proc/self/maps"));
         QVERIFY(maps.open(QIODevice::ReadOnly));
         const QByteArray mapped = maps.readAll();
