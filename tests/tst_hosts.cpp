@@ -469,6 +469,8 @@ void tst_Hosts::showFromInside_data()
     QTest::newRow("destroyed(), window goes") << "destroyed()" << false;
     QTest::newRow("dial-up dialog's close event") << "dial-up" << false;
     QTest::newRow("close timer's tick") << "tick" << false;
+    QTest::newRow("show event of the next dialog") << "show" << true;
+    QTest::newRow("hide event of Diagnose") << "diagnose" << false;
 }
 
 void tst_Hosts::showFromInside()
@@ -507,6 +509,16 @@ void tst_Hosts::showFromInside()
             showNow();
         });
         QTRY_COMPARE(shown, 1);
+    } else if (trigger == QLatin1String("show")) {
+        new OneShotFilter(qApp, QEvent::Show, showNow);
+        QVERIFY(plugin()->ShowWindow(window, QRect()));
+    } else if (trigger == QLatin1String("diagnose")) {
+        new OneShotFilter(first, QEvent::Hide, showNow);
+        auto* diagnose = first->findChild<QPushButton*>(QLatin1String(kDiagnoseButton));
+        QVERIFY(diagnose);
+        QTest::mouseClick(diagnose, Qt::LeftButton);
+        QTRY_VERIFY(m_app->recorded());
+        QVERIFY(QFile::remove(m_app->recordFile()));
     } else {
         if (trigger == QLatin1String("finished()"))
             connect(first, &QDialog::finished, this, showNow);
