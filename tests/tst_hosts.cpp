@@ -3,7 +3,7 @@
 // data files that are not what they should be, and unload it while its dialog
 // is still up. The suite is such a host: it loads the plugin with
 // QPluginLoader (unloading allowed) and reaches it only through the host
-// interfaces.
+// interfaces; like the host it links the core library, which stays loaded.
 #include "AppFolder.h"
 #include "Change.h"
 #include "ErrorHandleUIDefines.h"
@@ -12,7 +12,6 @@
 #include "IUIPlugin.h"
 #include "TraceCapture.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -687,7 +686,7 @@ void tst_Hosts::oddParents()
     QVERIFY(plugin()->ShowWindow(host, QRect()));
     if (parent == QLatin1String("later"))
         host->show();
-    // The turn of the event loop on which a closed dialog goes.
+    // The user closes the dialog left behind: the new one must not go with it.
     if (parent == QLatin1String("orphan"))
         current->close();
     processEvents();
@@ -701,7 +700,7 @@ void tst_Hosts::oddParents()
     QVERIFY(dialog != current);
     QVERIFY(dialog->isVisible());
     QCOMPARE(messageLabel(dialog)->text(), kTranslated691);
-    // It is the current one: Hide() reaches it, Cancel closes it.
+    // It is the current one: Hide() reaches it, the next ShowWindow replaces it.
     plugin()->Hide();
     QVERIFY(dialog->isHidden());
     QVERIFY(plugin()->ShowWindow(host ? host.data() : window, QRect()));
