@@ -73,16 +73,40 @@ void ensureLoaded(const QString& context)
     s.byContext.insert(context, translator);
 }
 
+// Whether `key` reaches the catalogs whole: they are searched by a
+// NUL-terminated UTF-8 copy, which ends at an embedded NUL and turns a lone
+// surrogate into "?" (and so could match another key).
+bool lookableKey(const QString& key)
+{
+    const int size = key.size();
+    for (int i = 0; i < size; ++i) {
+        const QChar c = key.at(i);
+        if (c.isNull())
+            return false;
+        if (c.isHighSurrogate()) {
+            if (i + 1 >= size || !key.at(i + 1).isLowSurrogate())
+                return false;
+            ++i;
+        } else if (c.isLowSurrogate()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 QString Change::tr(const QString& key, const QString& context)
 {
-    if (!QCoreApplication::instance() || key.isEmpty())
+    if (!QCoreApplication::instance() || key.isEmpty() || !lookableKey(key))
         return key;
     ensureLoaded(context);
     const QByteArray contextUtf8 = context.toUtf8();
     const QByteArray keyUtf8 = key.toUtf8();
-    return QCoreApplication::translate(contextUtf8.constData(), keyUtf8.constData());
+    const QString text = QCoreApplication::translate(contextUtf8.constData(), keyUtf8.constData());
+    // Without a translation Qt hands back a decoded copy of the key: the key
+    // itself is returned instead, as given.
+    return text == key ? key : text;
 }
 
 void Change::setLanguage(const QString& language)

@@ -14,7 +14,8 @@
 class CORE_EXPORT Change
 {
 public:
-    // The text for `key` in `context`; the key itself when no catalog has one.
+    // The text for `key` in `context`; the key itself, untouched, when no catalog has one
+    // or when it cannot be looked up whole (an embedded NUL, a lone surrogate).
     static QString tr(const QString& key, const QString& context);
 
     // Chooses the user-interface language as a BCP 47 name ("de", "ar-EG");

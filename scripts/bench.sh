@@ -72,6 +72,11 @@ echo "== Config.xml lookup"
 ./bench_lookup | tee "$out/lookup.txt"
 collect "$out/lookup.txt"
 
+# A 10 MB message: the dialog shows a bounded prefix of it.
+echo "== 10 MB message, ShowWindow to first paint"
+./bench_dialog --huge 5 | tee "$out/huge.txt"
+collect "$out/huge.txt"
+
 have_valgrind=0
 if command -v valgrind >/dev/null 2>&1; then
     have_valgrind=1
@@ -156,6 +161,10 @@ row "load peak RSS (MiB)" "$(f2 "$(awk -v k="${fig[load.load.rss_kib]}" 'BEGIN {
     "$(signed "${fig[load.rss_diff_mib]}")" "diff < 1 MiB" "${fig[load.rss_diff_mib]}" "<" 1
 row "lookup 1 MiB file (ms)" "$(f2 "${fig[lookup.large.median_ms]}")" "-" \
     "$(f2 "${fig[lookup.large.median_ms]}")" "< 20 ms" "${fig[lookup.large.median_ms]}" "<" 20
+
+# The 10 MB message.
+row "10 MB message (ms)" "$(f2 "${fig[huge.10mb.median_ms]}")" "-" \
+    "$(f2 "${fig[huge.10mb.median_ms]}")" "< 50 ms" "${fig[huge.10mb.median_ms]}" "<" 50
 
 echo
 echo "== summary (medians; reference: QMessageBox, or the program loading nothing)"

@@ -113,6 +113,8 @@ private slots:
     void changeBuiltCatalogs_data();
     void changeBuiltCatalogs();
     void changeUnknownKey();
+    void changeKeyAsGiven_data();
+    void changeKeyAsGiven();
     void changeSwitchLanguage();
     void changeSystemLanguage();
     void changeSecondFolder();
@@ -541,6 +543,37 @@ void TstCore::changeBuiltCatalogs()
     Change::setLanguage(language);
     QCOMPARE(Change::tr(key, kContext), expected);
     QCOMPARE(canonical(Change::catalogFile(kContext)), canonical(builtCatalog(catalog)));
+}
+
+// Without a translation the very string given comes back, and a key that
+// the catalogs could only see in part (up to a NUL, or with a lone surrogate
+// turned into "?") is not looked up at all.
+void TstCore::changeKeyAsGiven_data()
+{
+    QTest::addColumn<QString>("key");
+
+    const QString cancel = QStringLiteral("IDS_BUTTON_CANCEL");
+    QTest::newRow("a key, a NUL and more") << cancel + QChar(0) + QStringLiteral("more");
+    QTest::newRow("a key, then a NUL") << cancel + QChar(0);
+    QTest::newRow("a NUL, then a key") << QChar(0) + cancel;
+    QTest::newRow("a key with a lone high surrogate") << cancel + QChar(0xD800);
+    QTest::newRow("a key with a lone low surrogate") << QChar(0xDC00) + cancel;
+    QTest::newRow("text with a NUL")
+        << QStringLiteral("Line one") + QChar(0) + QStringLiteral("Line two");
+    QTest::newRow("text without a translation") << QStringLiteral("No such text here.");
+    QTest::newRow("a surrogate pair") << QString::fromUtf8("\xF0\x9F\x98\x80 no text");
+}
+
+void TstCore::changeKeyAsGiven()
+{
+    QFETCH(QString, key);
+
+    Change::setLanguage(QStringLiteral("de"));
+    QVERIFY(Change::tr(QStringLiteral("IDS_BUTTON_CANCEL"), kContext)
+        != QStringLiteral("IDS_BUTTON_CANCEL"));
+    const QString result = Change::tr(key, kContext);
+    QCOMPARE(result, key);
+    QCOMPARE(result.constData(), key.constData());
 }
 
 void TstCore::changeUnknownKey()

@@ -709,7 +709,9 @@ void tst_Dialog::messages_data()
     QTest::newRow("empty") << ""
                            << "";
     const QString big = longMessage(100 * 1024);
-    QTest::newRow("100 KB") << big << big;
+    // Only what the dialog can show: a prefix of 2000 characters, the last
+    // one an ellipsis.
+    QTest::newRow("100 KB") << big << big.left(1999) + QChar(0x2026);
     const QString hebrew = QString::fromUtf8("החיבור נכשל. בדוק את שם המשתמש והסיסמה ונסה שוב.");
     QTest::newRow("right-to-left script") << hebrew << hebrew;
     const QString markup = QStringLiteral("<b>not bold</b> & <a href=\"x\">no link</a>");

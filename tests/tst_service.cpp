@@ -573,8 +573,9 @@ void TstService::getNetTriagePath()
     } else if (kind == QLatin1String("missing")) {
         lines << missingMessage(path);
     } else if (kind == QLatin1String("folder")) {
+        // Only a regular file is opened: anything else counts as missing.
         QVERIFY(QDir().mkpath(path));
-        lines << openErrorMessage(path);
+        lines << missingMessage(path);
     } else if (kind == QLatin1String("unreadable")) {
 #ifdef Q_OS_UNIX
         if (::geteuid() == 0)
@@ -636,11 +637,12 @@ void TstService::getNetTriagePathNonAsciiFolder()
         QCOMPARE(service->getNetTriagePath(), QString());
         QCOMPARE(trace.normalized(), QStringList({traceEnter(kGet), missingMessage(path)}));
     }
+    // A folder in its place is not opened: it counts as missing.
     QVERIFY(QDir().mkpath(path));
     {
         TraceCapture trace;
         QCOMPARE(service->getNetTriagePath(), QString());
-        QCOMPARE(trace.normalized(), QStringList({traceEnter(kGet), openErrorMessage(path)}));
+        QCOMPARE(trace.normalized(), QStringList({traceEnter(kGet), missingMessage(path)}));
     }
     QVERIFY(QDir().rmdir(path));
     QFile config(path);

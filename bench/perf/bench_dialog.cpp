@@ -3,6 +3,7 @@
 //
 //   bench_dialog [--iterations N] [--warmup N]      show and cycle, medians
 //   bench_dialog --cold ours|box                    first show in this process
+//   bench_dialog --huge N                           N shows of a 10 MB message
 //   bench_dialog --callgrind show|cycle --subject ours|box --count N
 //       N passes of one subject only, for valgrind --tool=callgrind
 //       --collect-atstart=no: the program collects exactly what it times
@@ -223,6 +224,17 @@ public:
             QCoreApplication::processEvents();
     }
 
+    // ShowWindow to the first paint with `message` as the error text; the
+    // text is made before the clock starts, as the host makes it.
+    qint64 showMessage(const QString& message)
+    {
+        m_service->checkValid(kErrorCode, message);
+        m_probe->arm(&m_clock, true);
+        m_clock.start();
+        m_ui->ShowWindow(&m_host, m_host.geometry());
+        return waitForPaint();
+    }
+
     int failures() const { return m_failures + m_leaks; }
     Collector& collector() { return m_collector; }
 
@@ -391,6 +403,26 @@ int runTimed(Bench& bench, int iterations, int warmup)
     return 0;
 }
 
+// A message far larger than the dialog can show: words, so that wrapping
+// has work to do.
+int runHugeMessage(Bench& bench, int passes)
+{
+    constexpr int kMessageChars = 10 * 1024 * 1024;
+    QString message;
+    message.reserve(kMessageChars + 16);
+    for (int i = 0; message.size() < kMessageChars; ++i)
+        message += QStringLiteral("word%1 ").arg(i % 1000);
+    std::vector<qint64> ns;
+    for (int i = 0; i < passes; ++i) {
+        ns.push_back(bench.showMessage(message));
+        bench.settle();
+    }
+    printFigure("huge.10mb.median_ms", medianMs(ns));
+    printFigure("huge.10mb.max_ms", double(*std::max_element(ns.begin(), ns.end())) / 1e6);
+    std::printf("huge.10mb.goal=< 50 ms ShowWindow to first paint\n");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -419,7 +451,9 @@ int main(int argc, char* argv[])
         QStringLiteral("ours"));
     const QCommandLineOption count(QStringLiteral("count"),
         QStringLiteral("Passes with --callgrind."), QStringLiteral("n"), QStringLiteral("20"));
-    parser.addOptions({iterations, warmup, cold, callgrind, subject, count});
+    const QCommandLineOption huge(QStringLiteral("huge"),
+        QStringLiteral("Time only shows of a 10 MB message, n passes."), QStringLiteral("n"));
+    parser.addOptions({iterations, warmup, cold, callgrind, subject, count, huge});
     parser.process(app);
 
     auto subjectOf = [](const QString& name, Subject* out) {
@@ -439,7 +473,9 @@ int main(int argc, char* argv[])
     }
 
     int rc = 0;
-    if (parser.isSet(cold)) {
+    if (parser.isSet(huge)) {
+        rc = runHugeMessage(bench, qMax(1, parser.value(huge).toInt()));
+    } else if (parser.isSet(cold)) {
         Subject who;
         if (!subjectOf(parser.value(cold), &who))
             return 2;

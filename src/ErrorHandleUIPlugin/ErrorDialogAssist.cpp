@@ -89,17 +89,31 @@ public:
 } // namespace
 
 ErrorDialogAssist::ErrorDialogAssist(
-    QDialog* dialog, QLabel* messageLabel, QLabel* codeLabel, QBoxLayout* buttonRow)
-    : QObject(dialog)
+    QObject* owner, QDialog* dialog, QLabel* messageLabel, QLabel* codeLabel, QBoxLayout* buttonRow)
+    : QObject(owner)
     , m_pDialog(dialog)
     , m_pMessageLabel(messageLabel)
     , m_pCodeLabel(codeLabel)
     , m_pButtonRow(buttonRow)
+    , m_pBody(messageLabel->parentWidget())
     , m_pDialogObject(dialog)
     , m_pMessageObject(messageLabel)
 {
     dialog->installEventFilter(this);
     messageLabel->installEventFilter(this);
+    connect(dialog, SIGNAL(destroyed()), this, SLOT(deleteLater()));
+}
+
+ErrorDialogAssist::~ErrorDialogAssist()
+{
+    for (QWidget* widget : {m_pBody.data(), static_cast<QWidget*>(m_pNotice.data())}) {
+        if (!widget)
+            continue;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        if (dynamic_cast<LayoutOrderAccessible*>(accessible)
+            || dynamic_cast<NoticeAccessible*>(accessible))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(accessible));
+    }
 }
 
 void ErrorDialogAssist::readInLayoutOrder(QWidget* body)
@@ -163,6 +177,8 @@ bool ErrorDialogAssist::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_pDialogObject) {
         if (event->type() == QEvent::KeyPress
             && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+            // The host's clipboard handling may run here, and may release the
+            // service and this helper with it: nothing of it is used after.
             if (QClipboard* clipboard = QGuiApplication::clipboard()) {
                 // What the user marked, as in any text; otherwise the report.
                 const QString selected = selectedText();

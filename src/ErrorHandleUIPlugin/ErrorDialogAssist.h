@@ -15,9 +15,19 @@ class ErrorDialogAssist : public QObject
 {
     Q_OBJECT
 public:
+    // Owned by `owner`, not by the dialog: a dialog may outlive the code of
+    // its helper (the library that holds it unloaded), and deleting a child
+    // of the dialog while Qt walks its children (in a host handler of one of
+    // its events) would break that walk. The helper goes with its dialog.
     // `buttonRow` is the layout that holds the dialog's buttons.
-    ErrorDialogAssist(
-        QDialog* dialog, QLabel* messageLabel, QLabel* codeLabel, QBoxLayout* buttonRow);
+    ErrorDialogAssist(QObject* owner, QDialog* dialog, QLabel* messageLabel, QLabel* codeLabel,
+        QBoxLayout* buttonRow);
+    // Takes back the accessible interfaces of this library's classes, so that
+    // a dialog left to the user reads with Qt's own ones.
+    ~ErrorDialogAssist() override;
+
+    // The dialog it serves; null once that is gone.
+    QDialog* dialog() const { return m_pDialog; }
 
     // The report as it is copied: title, message and error-code line.
     QString reportText() const;
@@ -41,6 +51,7 @@ private:
     QPointer<QLabel> m_pCodeLabel;
     QPointer<QBoxLayout> m_pButtonRow;
     QPointer<QLabel> m_pNotice;
+    QPointer<QWidget> m_pBody;
     // For telling watched objects apart: events still arrive while they are
     // being destroyed, when a cast to their class is no longer valid.
     const QObject* m_pDialogObject;

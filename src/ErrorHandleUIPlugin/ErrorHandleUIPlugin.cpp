@@ -46,9 +46,11 @@ int ErrorHandleUIPlugin::ReservedB()
     return 0;
 }
 
+// Built at run time, not literals: the host may keep the strings after it
+// has unloaded the library that holds literals.
 QString ErrorHandleUIPlugin::GetPluginId()
 {
-    return QStringLiteral(ERROR_HANDLE_UI_PLUGIN_ID);
+    return QString::fromLatin1(ERROR_HANDLE_UI_PLUGIN_ID);
 }
 
 int ErrorHandleUIPlugin::ReservedC()
@@ -58,7 +60,7 @@ int ErrorHandleUIPlugin::ReservedC()
 
 QString ErrorHandleUIPlugin::GetPluginName()
 {
-    return QStringLiteral(ERROR_HANDLE_UI_PLUGIN_NAME);
+    return QString::fromLatin1(ERROR_HANDLE_UI_PLUGIN_NAME);
 }
 
 int ErrorHandleUIPlugin::ReservedD()

@@ -24,6 +24,8 @@
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace Trace = ErrorHandleTrace;
 
 namespace {
@@ -37,6 +39,44 @@ constexpr int kMaxCloseTries = 2; // stop once the count is greater
 constexpr int kDialogWidth = 385;
 constexpr int kDialogHeight = 156;
 constexpr int kIconSize = 48;
+// Characters of the message the dialog shows (label, tool tip, copy, screen
+// reader): more than its label and a screen-wide tip can hold. Laying out a
+// megabyte of wrapped text would take seconds.
+constexpr int kMaxShownChars = 2000;
+// Longest message still looked up as a translation key: catalog keys are
+// short, while hashing and converting a text of megabytes for a lookup that
+// cannot succeed took most of the time to show it.
+constexpr int kMaxKeyChars = 64 * 1024;
+// Marks the dialogs of this plugin, so that none is taken as a host window.
+const char kDialogMark[] = "errorHandleDialog";
+
+// `text` cut to `max` characters with an ellipsis, never inside a surrogate
+// pair.
+QString boundedText(const QString& text, int max)
+{
+    if (text.size() <= max)
+        return text;
+    int length = max - 1;
+    if (length > 0 && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length) + QChar(0x2026);
+}
+
+bool isErrorDialog(const QWidget* widget)
+{
+    return widget && widget->property(kDialogMark).toBool();
+}
+
+// The widget to build a dialog in for `parent`: a dialog of ours, or a widget
+// inside one, is being closed or will be, and would take the new dialog with
+// it; its own parent window is taken instead.
+QWidget* hostParent(QWidget* parent)
+{
+    QWidget* widget = parent;
+    while (widget && isErrorDialog(widget->window()))
+        widget = widget->window()->parentWidget();
+    return widget;
+}
 
 QString pluginDataFile(const char* fileName)
 {
@@ -121,6 +161,42 @@ int scaled(int pixels, qreal scale)
 
 } // namespace
 
+// Marks a service operation on the stack. The host's slots and event filters
+// run inside close(), show() and hide() and may release the service there; the
+// release then takes effect when the outermost operation returns.
+class ErrorHandleUIService::Busy
+{
+public:
+    explicit Busy(ErrorHandleUIService* service)
+        : m_pService(service)
+    {
+        ++m_pService->m_nBusy;
+    }
+    ~Busy()
+    {
+        if (--m_pService->m_nBusy == 0 && m_pService->m_bReleased)
+            delete m_pService;
+    }
+    Q_DISABLE_COPY(Busy)
+
+private:
+    ErrorHandleUIService* m_pService;
+};
+
+ErrorHandleUIService::DialogPointer& ErrorHandleUIService::DialogPointer::operator=(
+    ExtendDialog* dialog)
+{
+    m_pObject = dialog;
+    return *this;
+}
+
+ErrorHandleUIService::DialogPointer::operator ExtendDialog*() const
+{
+    // The meta-object call is valid in every stage of destruction; it tells a
+    // whole dialog from what is left of one.
+    return qobject_cast<ExtendDialog*>(m_pObject.data());
+}
+
 ErrorHandleUIService* ErrorHandleUIService::s_pInstance = nullptr;
 int ErrorHandleUIService::s_nCloseTries = 0;
 
@@ -139,9 +215,35 @@ ErrorHandleUIService* ErrorHandleUIService::getInstance()
 
 void ErrorHandleUIService::destroyInstance()
 {
-    if (s_pInstance) {
-        delete s_pInstance;
-        s_pInstance = nullptr;
+    ErrorHandleUIService* pService = s_pInstance;
+    s_pInstance = nullptr;
+    if (pService)
+        pService->release();
+}
+
+void ErrorHandleUIService::release()
+{
+    if (m_bReleased)
+        return;
+    m_bReleased = true;
+    m_pCloseTimer->stop();
+    detachDialogs();
+    if (m_nBusy == 0)
+        delete this;
+}
+
+// A dialog outlives the service and may outlive the plugin library: it keeps
+// no connection to the service, and its helpers, children of the service, go
+// with it. It stays a plain dialog the user can close.
+void ErrorHandleUIService::detachDialogs()
+{
+    for (const DialogPointer& dialog : qAsConst(m_dialogs)) {
+        ExtendDialog* pDialog = dialog;
+        if (!pDialog)
+            continue;
+        disconnect(pDialog, nullptr, this, nullptr);
+        for (QPushButton* pButton : pDialog->findChildren<QPushButton*>())
+            disconnect(pButton, nullptr, this, nullptr);
     }
 }
 
@@ -154,6 +256,8 @@ ErrorHandleUIService::ErrorHandleUIService()
 
 ErrorHandleUIService::~ErrorHandleUIService()
 {
+    // Again: a dialog may have been made while a release waited.
+    detachDialogs();
     // The host's window owns the dialog, and a shown one stays for the user to
     // close. A hidden one could never be shown or closed again by anyone.
     if (m_pMainDialog && m_pMainDialog->isHidden())
@@ -184,7 +288,12 @@ bool ErrorHandleUIService::checkValid(int errorCode, const QString& message)
 
 bool ErrorHandleUIService::runNetTriage()
 {
+    Busy busy(this);
     Trace::enter("runNetTriage");
+    if (m_bReleased) {
+        Trace::exit("runNetTriage");
+        return false;
+    }
     if (m_strTriagePath.isEmpty())
         m_strTriagePath = getNetTriagePath();
 
@@ -206,8 +315,8 @@ bool ErrorHandleUIService::runNetTriage()
     const QString program = m_strTriagePath;
 #endif
     const bool bStarted = QProcess::startDetached(program, arguments);
-    // The tool takes over only once it runs; until then the dialog is all the
-    // user has.
+    // The dialog makes way for the tool, not for a tool that never came up:
+    // then it stays, and the user still has it.
     if (bStarted && m_pMainDialog)
         m_pMainDialog->hide();
 
@@ -220,7 +329,9 @@ QString ErrorHandleUIService::getNetTriagePath()
     Trace::enter("getNetTriagePath");
     const QString path = pluginDataFile("Config.xml");
 
-    if (!QFile::exists(path)) {
+    // Only a regular file: opening a FIFO or a device would block the GUI
+    // thread, maybe for good. Anything else counts as missing.
+    if (!QFileInfo(path).isFile()) {
         // The message handler decodes the format's arguments as UTF-8; local
         // 8-bit bytes would turn a non-ASCII path into replacement characters
         // wherever the code page is not UTF-8.
@@ -272,12 +383,17 @@ bool ErrorHandleUIService::slotDiagnose()
 {
     // The dialog whose button was pressed; the host may replace or close it
     // from anything runNetTriage() sets off.
-    const QPointer<ExtendDialog> pDialog = m_pMainDialog;
+    // The host may release the service from there too: it lives on until
+    // this returns, and does nothing more.
+    Busy busy(this);
+    const QPointer<ExtendDialog> pDialog(static_cast<ExtendDialog*>(m_pMainDialog));
     const bool bStarted = runNetTriage();
-    if (!bStarted && pDialog && pDialog->isVisible()) {
-        if (auto* pAssist
-            = pDialog->findChild<ErrorDialogAssist*>(QString(), Qt::FindDirectChildrenOnly))
-            pAssist->showNotice(translate(QStringLiteral("IDS_DIAGNOSE_FAILED")));
+    if (bStarted || m_bReleased || !pDialog || !pDialog->isVisible())
+        return bStarted;
+    const auto assists = findChildren<ErrorDialogAssist*>(QString(), Qt::FindDirectChildrenOnly);
+    for (ErrorDialogAssist* pAssist : assists) {
+        if (pAssist->dialog() == pDialog)
+            pAssist->showNotice(translate(QLatin1String("IDS_DIAGNOSE_FAILED")));
     }
     return bStarted;
 }
@@ -285,32 +401,60 @@ bool ErrorHandleUIService::slotDiagnose()
 void ErrorHandleUIService::slotDlgCloseEvent()
 {
     Trace::enter("slotDlgCloseEvent");
-    m_pMainDialog = nullptr;
+    // An earlier dialog that closes late (its rejected() comes after a host
+    // slot made a new one) must not make the service forget the new one.
+    QObject* pSender = sender();
+    if (!pSender || pSender == m_pMainDialog)
+        m_pMainDialog = nullptr;
     Trace::exit("slotDlgCloseEvent");
 }
 
 bool ErrorHandleUIService::ShowWindow(QWidget* parent, const QRect& area)
 {
     Q_UNUSED(area)
+    Busy busy(this);
     Trace::enterShort("ShowWindow");
 
     bool bResult = false;
-    if (!parent) {
+    if (!parent)
         Trace::nullInput("ShowWindow");
-    } else {
-        if (m_pMainDialog)
-            m_pMainDialog->close();
-        createMainDialog(parent);
-        if (m_pMainDialog) {
-            m_pCloseTimer->start(kCloseTimerMs);
-            m_pMainDialog->show();
-            CommonUtils::MoveCentre(m_pMainDialog);
-            bResult = true;
-        }
-    }
+    else if (!m_bReleased)
+        bResult = showOver(parent);
 
     Trace::exit("ShowWindow");
     return bResult;
+}
+
+// Every close(), show() and the creation itself may run host code: after each,
+// a released service stops, and a dialog the host destroyed is not touched.
+bool ErrorHandleUIService::showOver(QWidget* parent)
+{
+    QPointer<QWidget> pParent = hostParent(parent);
+    if (!pParent)
+        return false;
+
+    if (m_pMainDialog) {
+        const DialogPointer pPrevious = m_pMainDialog;
+        pPrevious->close();
+        if (m_bReleased || !pParent)
+            return false;
+        // A host slot run by that close already put up a dialog of its own: it
+        // stays the one dialog rather than being replaced on the spot.
+        if (m_pMainDialog && m_pMainDialog != pPrevious)
+            return true;
+    }
+
+    createMainDialog(pParent);
+    const DialogPointer pDialog = m_pMainDialog;
+    if (m_bReleased || !pDialog)
+        return false;
+
+    m_pCloseTimer->start(kCloseTimerMs);
+    pDialog->show();
+    if (!pDialog)
+        return false;
+    CommonUtils::MoveCentre(pDialog);
+    return true;
 }
 
 bool ErrorHandleUIService::showWindowNoParent()
@@ -321,18 +465,27 @@ bool ErrorHandleUIService::showWindowNoParent()
 
 void ErrorHandleUIService::Hide()
 {
+    Busy busy(this);
     Trace::enterShort("Hide");
-    if (m_pMainDialog)
+    if (!m_bReleased && m_pMainDialog)
         m_pMainDialog->hide();
     Trace::exit("Hide");
 }
 
 bool ErrorHandleUIService::createMainDialog(QWidget* parent)
 {
+    Busy busy(this);
     Trace::enter("createMainDialog");
 
     m_pMainDialog = new ExtendDialog(parent, Qt::WindowCloseButtonHint, WIDGET_TYPE_MESSAGE);
-    m_pMainDialog->setWindowTitle(translate(QStringLiteral("IDS_TITLE_NAME")));
+    m_pMainDialog->setProperty(kDialogMark, true);
+    m_dialogs.erase(std::remove_if(m_dialogs.begin(), m_dialogs.end(),
+                        [](const DialogPointer& dialog) { return !dialog; }),
+        m_dialogs.end());
+    m_dialogs.append(m_pMainDialog);
+    // Texts given to the dialog are never the library's own string literals:
+    // a dialog left behind must stay readable once the library is unloaded.
+    m_pMainDialog->setWindowTitle(translate(QLatin1String("IDS_TITLE_NAME")));
     m_pMainDialog->setAttribute(Qt::WA_DeleteOnClose);
     const qreal scale = dpiScale(m_pMainDialog);
     m_pMainDialog->setFixedSize(scaled(kDialogWidth, scale), scaled(kDialogHeight, scale));
@@ -389,17 +542,17 @@ bool ErrorHandleUIService::createMainFrame(ExtendDialog* dialog)
         pLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
         pLabel->setFocusPolicy(Qt::NoFocus);
     }
-    m_pDiagnoseButton->setObjectName(QStringLiteral("ErrorHandle_buttonDiagnose"));
+    m_pDiagnoseButton->setObjectName(QLatin1String("ErrorHandle_buttonDiagnose"));
     m_pDiagnoseButton->setDefault(true);
     m_pDiagnoseButton->setFocus(Qt::OtherFocusReason);
-    m_pCancelButton->setObjectName(QStringLiteral("ErrorHandle_buttonCancel"));
+    m_pCancelButton->setObjectName(QLatin1String("ErrorHandle_buttonCancel"));
 
     // Rendered for the screen's pixel density, laid out at 48 x 48 (at 96 DPI).
     const qreal dpr = qMax<qreal>(1.0, dialog->devicePixelRatioF());
     const int iconSize = scaled(kIconSize, dpiScale(dialog));
     m_pIconLabel->setPixmap(warningPixmap(pluginDataFile("warning.png"), iconSize, dpr));
     m_pIconLabel->setFixedSize(iconSize, iconSize);
-    m_pIconLabel->setAccessibleName(translate(QStringLiteral("IDS_ICON_WARNING")));
+    m_pIconLabel->setAccessibleName(translate(QLatin1String("IDS_ICON_WARNING")));
 
     m_pGridLayout->setAlignment(Qt::AlignVCenter);
     m_pGridLayout->addWidget(m_pIconLabel, 0, 0, 2, 1);
@@ -413,7 +566,9 @@ bool ErrorHandleUIService::createMainFrame(ExtendDialog* dialog)
     connect(m_pCancelButton, SIGNAL(clicked()), dialog, SLOT(close()));
     connect(m_pDiagnoseButton, SIGNAL(clicked()), this, SLOT(slotDiagnose()));
 
-    new ErrorDialogAssist(dialog, m_pMessageLabel, m_pErrorCodeLabel, m_pButtonLayout);
+    // A child of the service: deleted with it, which takes its event filters
+    // off the dialog.
+    new ErrorDialogAssist(this, dialog, m_pMessageLabel, m_pErrorCodeLabel, m_pButtonLayout);
 
     Trace::exit("createMainFrame");
     return true;
@@ -424,18 +579,21 @@ void ErrorHandleUIService::setLanguage()
     Trace::enter("setLanguage");
     // The widget pointers belong to the dialog being built, and only to it.
     if (m_pMainDialog) {
-        m_pCancelButton->setText(translate(QStringLiteral("IDS_BUTTON_CANCEL")));
-        m_pDiagnoseButton->setText(translate(QStringLiteral("IDS_BUTTON_DIAGNOSE")));
+        m_pCancelButton->setText(translate(QLatin1String("IDS_BUTTON_CANCEL")));
+        m_pDiagnoseButton->setText(translate(QLatin1String("IDS_BUTTON_DIAGNOSE")));
 
-        const QString translated = translate(m_strErrorMsg);
+        const QString translated
+            = m_strErrorMsg.size() <= kMaxKeyChars ? translate(m_strErrorMsg) : QString();
         if (!translated.isEmpty())
             m_strErrorMsg = translated;
-        m_pMessageLabel->setText(m_strErrorMsg);
+        // The record keeps the whole message; the dialog shows what fits.
+        const QString shown = boundedText(m_strErrorMsg, kMaxShownChars);
+        m_pMessageLabel->setText(shown);
 
-        const QString codeLine = translate(QStringLiteral("IDS_ERROR_CODE")) + QLatin1Char(' ')
+        const QString codeLine = translate(QLatin1String("IDS_ERROR_CODE")) + QLatin1Char(' ')
             + QString::number(m_nErrorCode);
         m_pErrorCodeLabel->setText(codeLine);
-        m_pMainDialog->setAccessibleDescription(m_strErrorMsg + QLatin1Char('\n') + codeLine);
+        m_pMainDialog->setAccessibleDescription(shown + QLatin1Char('\n') + codeLine);
     }
     Trace::exit("setLanguage");
 }
@@ -447,13 +605,14 @@ QString ErrorHandleUIService::translate(const QString& key)
 
 void ErrorHandleUIService::slotCloseDialog()
 {
+    Busy busy(this);
     Trace::enter("slotCloseDialog");
-    if (!m_pMainDialog) {
+    if (m_bReleased || !m_pMainDialog) {
         m_pCloseTimer->stop();
         return;
     }
 
-    QObject* pMainWindow = m_pMainDialog->parent();
+    const QPointer<QObject> pMainWindow = m_pMainDialog->parent();
     if (!pMainWindow) {
         Trace::exitWith("slotCloseDialog", "mainWindow is NULL exit");
         m_pCloseTimer->stop();
@@ -467,9 +626,31 @@ void ErrorHandleUIService::slotCloseDialog()
         return;
     }
 
-    pDialog->close();
+    // The visible ones are what the user sees over the error dialog; an old
+    // hidden one found first must not stand in for them.
+    QList<QPointer<QDialog>> targets;
+    for (QDialog* pCandidate :
+        pMainWindow->findChildren<QDialog*>(QLatin1String(kDialupDialogName))) {
+        if (pCandidate->isVisible())
+            targets.append(pCandidate);
+    }
+    if (targets.isEmpty())
+        targets.append(pDialog);
+
     // A dialog that deleted itself on the spot is as closed as a hidden one.
-    if (!pDialog || pDialog->isHidden()) {
+    bool bStillOpen = false;
+    for (const QPointer<QDialog>& pTarget : qAsConst(targets)) {
+        if (!pTarget)
+            continue;
+        pTarget->close(); // runs the host's close handling
+        if (m_bReleased) {
+            Trace::exit("slotCloseDialog");
+            return;
+        }
+        if (pTarget && !pTarget->isHidden())
+            bStillOpen = true;
+    }
+    if (!bStillOpen) {
         m_pCloseTimer->stop();
         s_nCloseTries = 0;
     } else if (++s_nCloseTries > kMaxCloseTries) {

@@ -2,6 +2,7 @@
 
 #include "IErrorHandleUIService.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -29,6 +30,9 @@ class ErrorHandleUIService : public QObject, public IErrorHandleUIService
 public:
     // Created on first use; null when it could not be created.
     static ErrorHandleUIService* getInstance();
+    // Deletes the service at once, or, while one of its operations is on the
+    // stack (a host slot run from inside it released it), as soon as the
+    // outermost one returns. Either way a later getInstance makes a new one.
     static void destroyInstance();
 
     bool init();
@@ -60,12 +64,32 @@ public slots:
     void slotCloseDialog();
 
 private:
+    class Busy;
+
     ErrorHandleUIService();
     ~ErrorHandleUIService() override;
     Q_DISABLE_COPY(ErrorHandleUIService)
 
+    void release();
+    void detachDialogs();
+    bool showOver(QWidget* parent);
+
+    // A guarded pointer to a dialog that reads null once the dialog is in its
+    // destructor: a host slot on its destroyed() runs when only the QWidget
+    // part is left, and casting that to the dialog class would be undefined.
+    class DialogPointer
+    {
+    public:
+        DialogPointer& operator=(ExtendDialog* dialog);
+        operator ExtendDialog*() const;
+        ExtendDialog* operator->() const { return *this; }
+
+    private:
+        QPointer<QObject> m_pObject;
+    };
+
     // The host's main window owns the dialog and may destroy it at any time.
-    QPointer<ExtendDialog> m_pMainDialog;
+    DialogPointer m_pMainDialog;
     QLabel* m_pIconLabel = nullptr;
     QLabel* m_pMessageLabel = nullptr;
     QLabel* m_pErrorCodeLabel = nullptr;
@@ -78,6 +102,13 @@ private:
     QString m_strErrorMsg;
     int m_nErrorCode = 0;
     QTimer* m_pCloseTimer = nullptr;
+
+    // Every dialog this service made that still exists, so that none keeps
+    // code of the plugin once the service is gone.
+    QList<DialogPointer> m_dialogs;
+    // Service operations on the stack, and whether a release waits for them.
+    int m_nBusy = 0;
+    bool m_bReleased = false;
 
     static ErrorHandleUIService* s_pInstance;
     // Close attempts in a row that left the dial-up dialog open. Belongs to
