@@ -5,6 +5,7 @@
 #include "ErrorDialogAssist.h"
 #include "ErrorHandleTrace.h"
 #include "ExtendDialog.h"
+#include "HighDpiCompat.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -148,8 +149,7 @@ QPixmap warningPixmap(const QString& path, int logicalSide, qreal dpr)
 // grow with them. With Qt's scaling on, Qt scales everything itself.
 qreal dpiScale(const QWidget* widget)
 {
-    if (QCoreApplication::testAttribute(Qt::AA_EnableHighDpiScaling)
-        || !qFuzzyCompare(widget->devicePixelRatioF(), 1.0))
+    if (qtScalesWindows() || !qFuzzyCompare(widget->devicePixelRatioF(), 1.0))
         return 1.0;
     return widget->logicalDpiY() / 96.0;
 }
