@@ -8,7 +8,7 @@
 #include "ExtendDialog.h"
 #include "HostWindows.h"
 #include "TraceCapture.h"
-#include "UnprivilegedFiles.h"
+#include "UnreadableFile.h"
 
 #include <QLoggingCategory>
 #include <QMainWindow>
@@ -30,14 +30,6 @@ private:
     static void addKindRows();
     // Makes the service write the lines of `kind`; false when the set-up failed.
     bool provoke(const QString& kind, const AppFolder& folder);
-    // Ordinary users must reach the data folder for the unreadable case.
-    static bool openToOthers(const AppFolder& folder)
-    {
-        return folder.isValid()
-            && QFile::setPermissions(folder.path(),
-                QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                    | QFileDevice::ReadOther | QFileDevice::ExeOther);
-    }
 
     HostWindows m_windows;
 };
@@ -113,11 +105,8 @@ bool tst_Trace::provoke(const QString& kind, const AppFolder& folder)
     } else if (kind == QLatin1String("lookup without Config.xml")) {
         service->getNetTriagePath();
     } else if (kind == QLatin1String("lookup of unreadable Config.xml")) {
-        if (!folder.useRecorder()
-            || !QFile::setPermissions(folder.configFile(), QFileDevice::Permissions()))
+        if (!makeUnreadableFile(folder.configFile()))
             return false;
-        // Root reads any file; the check has to be an ordinary user's.
-        const UnprivilegedFiles asUser;
         service->getNetTriagePath();
     } else {
         return false;
@@ -134,11 +123,8 @@ void tst_Trace::lineContext()
 {
     QFETCH(QString, kind);
     QFETCH(QString, expected);
-    if (kind.contains(QLatin1String("unreadable")) && !UnprivilegedFiles::isEffective())
-        QSKIP("no way here to make a file unreadable for this process");
-
     AppFolder folder;
-    QVERIFY(openToOthers(folder));
+    QVERIFY(folder.isValid());
     folder.activate();
     expected.replace(QLatin1String("%1"), folder.configFile());
     // The plugin's build time stands in that line.
@@ -168,11 +154,8 @@ void tst_Trace::silencedByLoggingRules_data()
 void tst_Trace::silencedByLoggingRules()
 {
     QFETCH(QString, kind);
-    if (kind.contains(QLatin1String("unreadable")) && !UnprivilegedFiles::isEffective())
-        QSKIP("no way here to make a file unreadable for this process");
-
     AppFolder folder;
-    QVERIFY(openToOthers(folder));
+    QVERIFY(folder.isValid());
     folder.activate();
     // The rule a host sets with QT_LOGGING_RULES="default.debug=false".
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
