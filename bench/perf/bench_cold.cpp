@@ -14,6 +14,7 @@
 //
 // Figures go to stdout as "name=value" lines.
 
+#include "BenchSupport.h"
 #include "ErrorHandleUIDefines.h"
 #include "IErrorHandleUIService.h"
 #include "IUIPlugin.h"
@@ -39,27 +40,9 @@
 #include <string>
 #include <vector>
 
-#ifdef Q_OS_UNIX
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-extern char** environ;
-#endif
-
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#define EH_HAVE_CALLGRIND 1
-#else
-#define EH_HAVE_CALLGRIND 0
-#endif
-
 namespace {
 
-constexpr int kErrorCode = 619;
-const char kErrorKey[] = "IDS_ERROR_619";
-const char kContext[] = "ErrorHandleUIPlugin";
-constexpr qint64 kPaintTimeoutNs = 10LL * 1000 * 1000 * 1000;
+using namespace BenchKit;
 
 // A host without a log console: trace lines are formatted and dropped.
 void discardMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
@@ -248,38 +231,10 @@ struct Run
 
 bool startChild(const char* self, const char* mode, Run* run)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    char* childArgv[]
-        = {const_cast<char*>(self), const_cast<char*>("--child"), const_cast<char*>(mode), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self, &actions, nullptr, childArgv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (spawned != 0) {
-        close(fds[0]);
-        return false;
-    }
-    std::string output;
-    char buffer[256];
-    ssize_t got = 0;
-    while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
-        output.append(buffer, size_t(got));
-    close(fds[0]);
-    int status = 0;
-    rusage usage {};
-    const pid_t waited = wait4(pid, &status, 0, &usage);
-    run->maxRssKib = usage.ru_maxrss; // KiB on Linux
-    const size_t at = output.find("show_ns=");
-    if (at != std::string::npos)
-        run->showNs = std::atoll(output.c_str() + at + std::strlen("show_ns="));
-    return waited == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const ChildRun child = spawnAndWait(self, {"--child", mode});
+    run->maxRssKib = child.usage.ru_maxrss; // KiB on Linux
+    run->showNs = figureOf(child.output, "show_ns", -1);
+    return child.ok;
 }
 
 int drive(const char* self, int runs)

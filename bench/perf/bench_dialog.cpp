@@ -10,6 +10,7 @@
 //
 // Figures go to stdout as "name=value" lines.
 
+#include "BenchSupport.h"
 #include "Change.h"
 #include "ErrorHandleUIDefines.h"
 #include "IErrorHandleUIService.h"
@@ -33,20 +34,11 @@
 #include <cstdio>
 #include <vector>
 
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#define EH_HAVE_CALLGRIND 1
-#else
-#define EH_HAVE_CALLGRIND 0
-#endif
-
 namespace {
 
-constexpr int kErrorCode = 619;
-const char kErrorKey[] = "IDS_ERROR_619";
-const char kContext[] = "ErrorHandleUIPlugin";
+using namespace BenchKit;
+
 const char kCancelButton[] = "ErrorHandle_buttonCancel";
-constexpr qint64 kPaintTimeoutNs = 10LL * 1000 * 1000 * 1000;
 
 enum class Kind
 {

@@ -9,6 +9,7 @@
 //
 // Figures go to stdout as "name=value" lines.
 
+#include "BenchSupport.h"
 #include "ErrorHandleUIDefines.h"
 #include "IBasePlugin.h"
 #include "IErrorHandleUIService.h"
@@ -22,14 +23,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-
-#ifdef Q_OS_UNIX
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-extern char** environ;
-#endif
 
 namespace {
 
@@ -82,43 +75,16 @@ struct Run
 
 bool startChild(const char* self, const char* mode, Run* run)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    char* childArgv[] = {const_cast<char*>(self), const_cast<char*>(mode), nullptr};
-
     QElapsedTimer clock;
     clock.start();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self, &actions, nullptr, childArgv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (spawned != 0) {
-        close(fds[0]);
-        return false;
-    }
-    int status = 0;
-    rusage usage {};
-    const pid_t waited = wait4(pid, &status, 0, &usage);
+    const BenchKit::ChildRun child = BenchKit::spawnAndWait(self, {mode});
     run->wallNs = clock.nsecsElapsed();
-    run->maxRssKib = usage.ru_maxrss; // KiB on Linux
+    run->maxRssKib = child.usage.ru_maxrss; // KiB on Linux
     auto ns
         = [](const timeval& t) { return qint64(t.tv_sec) * 1000000000 + qint64(t.tv_usec) * 1000; };
-    run->cpuNs = ns(usage.ru_utime) + ns(usage.ru_stime);
-
-    char buffer[256] = {};
-    const ssize_t got = read(fds[0], buffer, sizeof buffer - 1);
-    close(fds[0]);
-    if (got > 0) {
-        if (const char* figure = std::strstr(buffer, "inproc_ns="))
-            run->inprocNs = std::atoll(figure + std::strlen("inproc_ns="));
-    }
-    return waited == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run->cpuNs = ns(child.usage.ru_utime) + ns(child.usage.ru_stime);
+    run->inprocNs = BenchKit::figureOf(child.output, "inproc_ns", 0);
+    return child.ok;
 }
 
 int drive(const char* self, int runs)
