@@ -6,6 +6,7 @@
 #include "HostWindows.h"
 #include "PluginFixture.h"
 #include "QtCompat.h"
+#include "QuietTrace.h"
 #include "TraceCapture.h"
 
 #include <QAccessible>
@@ -31,6 +32,8 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <QtTest>
+
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -194,14 +197,6 @@ private:
     }
 };
 
-// Trace lines outside a capture would bury the test log; warnings pass.
-QtMessageHandler g_testLog = nullptr;
-void quietTrace(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type != QtDebugMsg && !TraceCapture::isPlatformNoise(message) && g_testLog)
-        g_testLog(type, context, message);
-}
-
 // Accessibility events as a screen reader would get them.
 struct AlertLog
 {
@@ -220,6 +215,7 @@ class tst_Dialog : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -298,6 +294,8 @@ private:
     QPointer<QObject> m_service;
     QPointer<QMainWindow> m_window;
     HostWindows m_windows;
+    // Trace lines outside a capture would bury the test log; warnings pass.
+    std::optional<QuietTrace> m_quiet;
     QByteArray m_appDir;
 };
 
@@ -305,13 +303,18 @@ void tst_Dialog::initTestCase()
 {
     QVERIFY2(m_fixture.instance(), qPrintable(m_fixture.loader().errorString()));
     QVERIFY(m_fixture.plugin());
-    g_testLog = qInstallMessageHandler(&quietTrace);
+    m_quiet.emplace();
     m_appDir = qgetenv("CORE_PLUGIN_LIBRARY_PATH");
     if (m_appDir.isEmpty())
         m_appDir = QByteArrayLiteral(EH_APP_DIR);
     qputenv("CORE_PLUGIN_LIBRARY_PATH", m_appDir);
     Change::setLanguage(QStringLiteral("en"));
     QVERIFY(!Change::catalogFile(QLatin1String(kContext)).isEmpty());
+}
+
+void tst_Dialog::cleanupTestCase()
+{
+    m_quiet.reset();
 }
 
 void tst_Dialog::init()

@@ -6,6 +6,7 @@
 // Config.xml did not name.
 #include "AppFolder.h"
 #include "PluginFixture.h"
+#include "SavedEnvironment.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -98,9 +99,8 @@ private:
     static void settle() { QTest::qWait(kNothingStartedMs); }
 
     PluginFixture m_fixture;
-    QByteArray m_savedAppDir;
+    SavedEnvironment m_env {"CORE_PLUGIN_LIBRARY_PATH", "RECORD_ARGS_FILE", "PATH"};
     QString m_savedCurrentDir;
-    QByteArray m_savedPath;
 };
 
 void tst_Faults::initTestCase()
@@ -109,9 +109,7 @@ void tst_Faults::initTestCase()
     QVERIFY(plugin());
     // The traces are tested elsewhere; here they would only slow the bursts.
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
-    m_savedAppDir = qgetenv("CORE_PLUGIN_LIBRARY_PATH");
     m_savedCurrentDir = QDir::currentPath();
-    m_savedPath = qgetenv("PATH");
 }
 
 void tst_Faults::init()
@@ -125,9 +123,7 @@ void tst_Faults::cleanup()
 {
     plugin()->Release();
     processEvents();
-    qputenv("CORE_PLUGIN_LIBRARY_PATH", m_savedAppDir);
-    qunsetenv("RECORD_ARGS_FILE");
-    qputenv("PATH", m_savedPath);
+    m_env.restore();
     QDir::setCurrent(m_savedCurrentDir);
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
@@ -399,7 +395,7 @@ void tst_Faults::oddTools()
         QVERIFY(QDir::setCurrent(app.path()));
         qputenv("PATH",
             QFile::encodeName(app.path() + QStringLiteral("/tools"))
-                + QFile::encodeName(QString(QDir::listSeparator())) + m_savedPath);
+                + QFile::encodeName(QString(QDir::listSeparator())) + qgetenv("PATH"));
         tool = kind == QLatin1String("bare") ? QStringLiteral("recordargs")
                                              : QStringLiteral("tools/recordargs");
     } else if (kind == QLatin1String("missing")) {

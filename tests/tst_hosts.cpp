@@ -10,6 +10,8 @@
 #include "ExtendDialog.h"
 #include "IErrorHandleUIService.h"
 #include "IUIPlugin.h"
+#include "PluginFixture.h"
+#include "SavedEnvironment.h"
 #include "TraceCapture.h"
 
 #include <QApplication>
@@ -228,18 +230,9 @@ private slots:
     void unloadWithDialogLeftBehind();
 
 private:
-    IUIPlugin* plugin() const { return m_pPlugin; }
-    QObject* serviceObject() const
-    {
-        void* out = nullptr;
-        if (!m_pPlugin || !m_pPlugin->QueryInterface(SERVICE_ID_ERROR_HANDLE_UI, &out))
-            return nullptr;
-        return static_cast<QObject*>(out);
-    }
-    IErrorHandleUIService* service() const
-    {
-        return qobject_cast<IErrorHandleUIService*>(serviceObject());
-    }
+    IUIPlugin* plugin() const { return m_fixture.plugin(); }
+    QObject* serviceObject() const { return m_fixture.serviceObject(); }
+    IErrorHandleUIService* service() const { return m_fixture.service(); }
     QTimer* closeTimer() const
     {
         QObject* object = serviceObject();
@@ -264,24 +257,18 @@ private:
     // The plugin holds no service after a release, and the next one works.
     void verifyFreshServiceWorks(QWidget* window);
 
-    QPluginLoader m_loader {QStringLiteral(EH_PLUGIN_PATH)};
-    QPointer<QObject> m_pInstance;
-    IUIPlugin* m_pPlugin = nullptr;
+    // Unloading is allowed, as hosts that unload their plugins do.
+    PluginFixture m_fixture {PluginFixture::Unload::Allowed};
     QScopedPointer<AppFolder> m_app;
     QScopedPointer<TraceCapture> m_trace;
     QList<QPointer<QWidget>> m_windows;
-    QByteArray m_savedAppDir;
+    SavedEnvironment m_env {"CORE_PLUGIN_LIBRARY_PATH", "RECORD_ARGS_FILE"};
 };
 
 void tst_Hosts::initTestCase()
 {
-    // Unloading is allowed, as hosts that unload their plugins do.
-    m_loader.setLoadHints(QLibrary::LoadHints());
-    m_pInstance = m_loader.instance();
-    QVERIFY2(m_pInstance, qPrintable(m_loader.errorString()));
-    m_pPlugin = qobject_cast<IUIPlugin*>(m_pInstance);
-    QVERIFY(m_pPlugin);
-    m_savedAppDir = qgetenv("CORE_PLUGIN_LIBRARY_PATH");
+    QVERIFY2(m_fixture.instance(), qPrintable(m_fixture.loader().errorString()));
+    QVERIFY(plugin());
 }
 
 void tst_Hosts::init()
@@ -298,15 +285,14 @@ void tst_Hosts::init()
 
 void tst_Hosts::cleanup()
 {
-    if (m_pInstance)
+    if (plugin())
         plugin()->Release();
     for (const QPointer<QWidget>& window : qAsConst(m_windows))
         delete window.data();
     m_windows.clear();
     processEvents();
     m_trace.reset();
-    qputenv("CORE_PLUGIN_LIBRARY_PATH", m_savedAppDir);
-    qunsetenv("RECORD_ARGS_FILE");
+    m_env.restore();
     m_app.reset();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
@@ -1100,10 +1086,10 @@ void tst_Hosts::unloadWithDialogLeftBehind()
 
     plugin()->Release();
     m_trace.reset();
-    QVERIFY(m_loader.unload());
-    m_pPlugin = nullptr;
-    QVERIFY(!m_pInstance);
-    QVERIFY(!m_loader.isLoaded());
+    QVERIFY(m_fixture.loader().unload());
+    QVERIFY(!m_fixture.instance());
+    QVERIFY(!plugin());
+    QVERIFY(!m_fixture.loader().isLoaded());
     if (QFileInfo::exists(QStringLiteral("/proc/self/maps"))) {
         QFile maps(QStringLiteral("/proc/self/maps"));
         QVERIFY(maps.open(QIODevice::ReadOnly));

@@ -1,6 +1,7 @@
 // The plugin object as the host sees it: loaded from the build tree with
 // QPluginLoader, reached through the host interfaces only.
 #include "PluginFixture.h"
+#include "SavedEnvironment.h"
 #include "TraceCapture.h"
 
 #include <QDialog>
@@ -383,7 +384,7 @@ void tst_Plugin::hostHandlerSeesDefaultCategory()
 {
     IUIPlugin* plugin = m_fixture.plugin();
     // No Config.xml there: the lookup writes its non-trace message too.
-    const QByteArray savedPath = qgetenv("CORE_PLUGIN_LIBRARY_PATH");
+    const SavedEnvironment saved {"CORE_PLUGIN_LIBRARY_PATH"};
     QTemporaryDir empty;
     QVERIFY(empty.isValid());
     qputenv("CORE_PLUGIN_LIBRARY_PATH", QFile::encodeName(empty.path()));
@@ -401,7 +402,7 @@ void tst_Plugin::hostHandlerSeesDefaultCategory()
     plugin->Hide();
     QTRY_VERIFY(trace.lines().last().endsWith(QLatin1String("pDialog is NULL exit")));
     plugin->Release();
-    qputenv("CORE_PLUGIN_LIBRARY_PATH", savedPath);
+    saved.restore();
 
     const QVector<TraceCapture::Record> records = trace.records();
     QVERIFY(records.size() > 10);
@@ -410,7 +411,7 @@ void tst_Plugin::hostHandlerSeesDefaultCategory()
         const QByteArray line = record.message.toUtf8();
         QVERIFY2(record.category == "default", line.constData());
         QVERIFY2(record.file == "(null)" && record.line == 0 && record.function == "(null)",
-                 line.constData());
+            line.constData());
     }
 }
 

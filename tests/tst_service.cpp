@@ -4,6 +4,7 @@
 #include "ErrorHandleUIService.h"
 #include "IUIPlugin.h"
 #include "QtCompat.h"
+#include "SavedEnvironment.h"
 #include "TraceCapture.h"
 
 #include <QApplication>
@@ -69,7 +70,7 @@ QString openErrorMessage(const QString& path)
 
 } // namespace
 
-class TstService : public QObject
+class tst_Service : public QObject
 {
     Q_OBJECT
 
@@ -115,20 +116,17 @@ private:
     QByteArray withSecret(QByteArray content) const;
 
     std::unique_ptr<QTemporaryDir> m_tmp;
-    QByteArray m_savedEnv;
-    bool m_hadEnv = false;
+    SavedEnvironment m_env {kEnvName, kRecordEnv};
     QString m_savedCwd;
 };
 
-void TstService::initTestCase()
+void tst_Service::initTestCase()
 {
-    m_hadEnv = qEnvironmentVariableIsSet(kEnvName);
-    m_savedEnv = qgetenv(kEnvName);
     m_savedCwd = QDir::currentPath();
     QVERIFY(QFileInfo(QStringLiteral(EH_RECORDARGS_PATH)).isExecutable());
 }
 
-void TstService::init()
+void tst_Service::init()
 {
     ErrorHandleUIService::destroyInstance();
     m_tmp = std::make_unique<QTemporaryDir>();
@@ -141,26 +139,22 @@ void TstService::init()
     secret.write(kSecretText.toUtf8());
 }
 
-void TstService::cleanup()
+void tst_Service::cleanup()
 {
     ErrorHandleUIService::destroyInstance();
     QDir::setCurrent(m_savedCwd);
-    qunsetenv(kRecordEnv);
-    if (m_hadEnv)
-        qputenv(kEnvName, m_savedEnv);
-    else
-        qunsetenv(kEnvName);
+    m_env.restore();
     m_tmp.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a test left a window behind");
 }
 
-QString TstService::configPath() const
+QString tst_Service::configPath() const
 {
     return m_tmp->path() + QStringLiteral("/plugins/ErrorHandleUIPlugin/Config.xml");
 }
 
-bool TstService::writeConfig(const QByteArray& content) const
+bool tst_Service::writeConfig(const QByteArray& content) const
 {
     QFile file(configPath());
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
@@ -168,7 +162,7 @@ bool TstService::writeConfig(const QByteArray& content) const
 }
 
 // A copy of the recording tool, ready to start (".exe" added on Windows).
-QString TstService::installTool(const QString& relativePath) const
+QString tst_Service::installTool(const QString& relativePath) const
 {
     const QString path = m_tmp->filePath(relativePath + QStringLiteral(EH_EXE_SUFFIX));
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -183,7 +177,7 @@ QString TstService::installTool(const QString& relativePath) const
 }
 
 // The file the next started tool writes its arguments to.
-QString TstService::recordFile(const QString& name)
+QString tst_Service::recordFile(const QString& name)
 {
     const QString path = m_tmp->filePath(name);
     QFile::remove(path);
@@ -191,7 +185,7 @@ QString TstService::recordFile(const QString& name)
     return path;
 }
 
-QStringList TstService::recorded(const QString& file)
+QStringList tst_Service::recorded(const QString& file)
 {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
@@ -202,7 +196,7 @@ QStringList TstService::recorded(const QString& file)
     return text.split(QLatin1Char('\n'));
 }
 
-QByteArray TstService::withSecret(QByteArray content) const
+QByteArray tst_Service::withSecret(QByteArray content) const
 {
     const QByteArray url
         = QUrl::fromLocalFile(m_tmp->filePath(QStringLiteral("secret.txt"))).toEncoded();
@@ -211,7 +205,7 @@ QByteArray TstService::withSecret(QByteArray content) const
 
 // --- The singleton ----------------------------------------------------------
 
-void TstService::singletonSameInstance()
+void tst_Service::singletonSameInstance()
 {
     ErrorHandleUIService* first = ErrorHandleUIService::getInstance();
     QVERIFY(first);
@@ -221,7 +215,7 @@ void TstService::singletonSameInstance()
     QCOMPARE(first->findChildren<ErrorHandleUIService*>().size(), 0);
 }
 
-void TstService::singletonDestroy()
+void tst_Service::singletonDestroy()
 {
     ErrorHandleUIService::destroyInstance(); // none yet: harmless
     QPointer<ErrorHandleUIService> first = ErrorHandleUIService::getInstance();
@@ -239,7 +233,7 @@ void TstService::singletonDestroy()
     QCOMPARE(ErrorHandleUIService::getInstance(), second.data());
 }
 
-void TstService::singletonFreshRecord()
+void tst_Service::singletonFreshRecord()
 {
     const QString toolA = installTool(QStringLiteral("a/record args"));
     const QString toolB = installTool(QStringLiteral("b/record args"));
@@ -268,7 +262,7 @@ void TstService::singletonFreshRecord()
     QCOMPARE(recorded(record), QStringList {QStringLiteral("0")});
 }
 
-void TstService::metacast_data()
+void tst_Service::metacast_data()
 {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QString>("view");
@@ -282,7 +276,7 @@ void TstService::metacast_data()
     QTest::newRow("null") << QByteArray() << "none";
 }
 
-void TstService::metacast()
+void tst_Service::metacast()
 {
     QFETCH(QByteArray, name);
     QFETCH(QString, view);
@@ -306,7 +300,7 @@ void TstService::metacast()
     QCOMPARE(static_cast<void*>(qobject_cast<IErrorHandleUIService*>(asObject)), interface);
 }
 
-void TstService::metaObjectShape()
+void tst_Service::metaObjectShape()
 {
     const QMetaObject* meta = ErrorHandleUIService::getInstance()->metaObject();
     QCOMPARE(meta->className(), "ErrorHandleUIService");
@@ -327,7 +321,7 @@ void TstService::metaObjectShape()
 
 // --- checkValid ---------------------------------------------------------------
 
-void TstService::checkValid_data()
+void tst_Service::checkValid_data()
 {
     QTest::addColumn<bool>("recordFirst");
     QTest::addColumn<int>("code");
@@ -353,7 +347,7 @@ void TstService::checkValid_data()
     QTest::newRow("-12 after 7 replaces it") << true << -12 << "" << true << enterOnly << "-12";
 }
 
-void TstService::checkValid()
+void tst_Service::checkValid()
 {
     QFETCH(bool, recordFirst);
     QFETCH(int, code);
@@ -383,7 +377,7 @@ void TstService::checkValid()
 
 // --- Config.xml -----------------------------------------------------------------
 
-void TstService::addConfigRows(bool contentOnly)
+void tst_Service::addConfigRows(bool contentOnly)
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("content");
@@ -554,12 +548,12 @@ void TstService::addConfigRows(bool contentOnly)
         QString());
 }
 
-void TstService::getNetTriagePath_data()
+void tst_Service::getNetTriagePath_data()
 {
     addConfigRows(false);
 }
 
-void TstService::getNetTriagePath()
+void tst_Service::getNetTriagePath()
 {
     QFETCH(QString, kind);
     QFETCH(QByteArray, content);
@@ -601,7 +595,7 @@ void TstService::getNetTriagePath()
     QVERIFY(!result.contains(kSecretText));
 }
 
-void TstService::getNetTriagePathNonAsciiFolder_data()
+void tst_Service::getNetTriagePathNonAsciiFolder_data()
 {
     QTest::addColumn<QByteArray>("localeCodec");
 
@@ -610,7 +604,7 @@ void TstService::getNetTriagePathNonAsciiFolder_data()
     QTest::newRow("Windows-1252 locale") << QByteArray("Windows-1252");
 }
 
-void TstService::getNetTriagePathNonAsciiFolder()
+void tst_Service::getNetTriagePathNonAsciiFolder()
 {
     QFETCH(QByteArray, localeCodec);
 
@@ -656,12 +650,12 @@ void TstService::getNetTriagePathNonAsciiFolder()
     }
 }
 
-void TstService::readNetTriagePath_data()
+void tst_Service::readNetTriagePath_data()
 {
     addConfigRows(true);
 }
 
-void TstService::readNetTriagePath()
+void tst_Service::readNetTriagePath()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, expected);
@@ -674,7 +668,7 @@ void TstService::readNetTriagePath()
     QCOMPARE(trace.normalized(), QStringList());
 }
 
-void TstService::readNetTriagePathNull()
+void tst_Service::readNetTriagePathNull()
 {
     TraceCapture trace;
     QCOMPARE(ErrorHandleUIService::readNetTriagePath(nullptr), QString());
@@ -683,7 +677,7 @@ void TstService::readNetTriagePathNull()
 
 // --- runNetTriage ---------------------------------------------------------------
 
-void TstService::runNetTriage_data()
+void tst_Service::runNetTriage_data()
 {
     QTest::addColumn<int>("code");
 
@@ -694,7 +688,7 @@ void TstService::runNetTriage_data()
     QTest::newRow("INT_MAX") << INT_MAX;
 }
 
-void TstService::runNetTriage()
+void tst_Service::runNetTriage()
 {
     QFETCH(int, code);
 
@@ -713,7 +707,7 @@ void TstService::runNetTriage()
     QCOMPARE(recorded(record), QStringList {QString::number(code)});
 }
 
-void TstService::runNetTriageCachesPath()
+void tst_Service::runNetTriageCachesPath()
 {
     const QString tool = installTool(QStringLiteral("tool dir with blanks/record args"));
     QVERIFY(writeConfig(configNaming(tool)));
@@ -747,7 +741,7 @@ void TstService::runNetTriageCachesPath()
     QVERIFY(!QFile::exists(record));
 }
 
-void TstService::runNetTriageRefuses_data()
+void tst_Service::runNetTriageRefuses_data()
 {
     // "@TMP@" stands for the test's temporary folder; a null tool means no
     // Config.xml at all.
@@ -763,7 +757,7 @@ void TstService::runNetTriageRefuses_data()
     QTest::newRow("blanks only") << "   ";
 }
 
-void TstService::runNetTriageRefuses()
+void tst_Service::runNetTriageRefuses()
 {
     QFETCH(QString, tool);
 
@@ -794,7 +788,7 @@ void TstService::runNetTriageRefuses()
     QVERIFY(!QFile::exists(record));
 }
 
-void TstService::runNetTriageNotExecutable()
+void tst_Service::runNetTriageNotExecutable()
 {
     const QString tool = installTool(QStringLiteral("tool dir with blanks/record args"));
     QVERIFY(QFile::setPermissions(tool,
@@ -813,7 +807,7 @@ void TstService::runNetTriageNotExecutable()
     QVERIFY(!QFile::exists(record));
 }
 
-void TstService::slotDiagnose_data()
+void tst_Service::slotDiagnose_data()
 {
     QTest::addColumn<bool>("withTool");
     QTest::addColumn<bool>("throughMetaObject");
@@ -824,7 +818,7 @@ void TstService::slotDiagnose_data()
     QTest::newRow("no tool, through the meta-object") << false << true;
 }
 
-void TstService::slotDiagnose()
+void tst_Service::slotDiagnose()
 {
     QFETCH(bool, withTool);
     QFETCH(bool, throughMetaObject);
@@ -851,5 +845,5 @@ void TstService::slotDiagnose()
     }
 }
 
-QTEST_MAIN(TstService)
+QTEST_MAIN(tst_Service)
 #include "tst_service.moc"

@@ -2,6 +2,7 @@
 // against the plugin as it was built.
 
 #include "QtCompat.h"
+#include "QuietTrace.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,12 +30,6 @@ struct HostRun
     // Everything, as the person at the terminal sees it.
     QStringList errAll;
 };
-
-bool isPlatformNoise(const QString& line)
-{
-    return line.contains(QLatin1String("This plugin does not support"))
-        || line.startsWith(QLatin1String("QStandardPaths:"));
-}
 
 QStringList lines(const QByteArray& bytes, bool dropNoise)
 {
