@@ -7,6 +7,7 @@
 #include "PluginFixture.h"
 #include "QtCompat.h"
 #include "QuietTrace.h"
+#include "Rows.h"
 #include "TraceCapture.h"
 
 #include <QAccessible>
@@ -231,6 +232,8 @@ private slots:
     void focusOnDiagnose();
     void texts_data();
     void texts();
+    void codeLine_data();
+    void codeLine();
     void codeLineWithoutReport_data();
     void codeLineWithoutReport();
     void messages_data();
@@ -677,6 +680,24 @@ void tst_Dialog::texts()
     QCOMPARE(parts.message->text(), message);
     QCOMPARE(parts.code->text(), codeLine);
     QCOMPARE(parts.icon->accessibleName(), catalogText(language, "IDS_ICON_WARNING"));
+}
+
+// The code line writes every code a host may report, in decimal.
+void tst_Dialog::codeLine_data()
+{
+    Rows::addErrorCodeRows();
+}
+
+void tst_Dialog::codeLine()
+{
+    QFETCH(int, code);
+    QFETCH(QString, decimal);
+
+    QVERIFY(service()->checkValid(code, QStringLiteral("IDS_ERROR_691")));
+    QVERIFY(plugin()->ShowWindow(m_window, QRect()));
+    DialogParts parts(dialogOf(m_window));
+    QVERIFY(parts.complete());
+    QCOMPARE(parts.code->text(), QStringLiteral("Error code: ") + decimal);
 }
 
 void tst_Dialog::codeLineWithoutReport_data()

@@ -6,7 +6,9 @@
 // Config.xml did not name.
 #include "AppFolder.h"
 #include "PluginFixture.h"
+#include "Rows.h"
 #include "SavedEnvironment.h"
+#include "UnprivilegedFiles.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -20,7 +22,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
-#include <QXmlStreamWriter>
 #include <QtTest>
 
 #include <climits>
@@ -420,81 +421,48 @@ void tst_Faults::oddTools()
     }
 }
 
-// Config.xml itself is broken or names the tool in a way that is not plain
-// text: no path, nothing started. A document that breaks off or goes wrong
-// inside the element must not yield the part read so far: that names another
-// file than the one meant ("C:\\Program" for "C:\\Program Files\\..."). A
-// large file with the element at its very end is still read.
+// Every Config.xml case the reader has, seen by the host: the tool is
+// started exactly where the document names it whole. A document that breaks
+// off or goes wrong inside the element must not yield the part read so far,
+// nor one pieced together from entities.
 void tst_Faults::brokenConfig_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("started");
-
-    // @TOOL@ stands for the recorder's path.
-    const QByteArray head = "<?xml version=\"1.0\"?>\n<Config><NetTriagePath>";
-    QTest::newRow("a folder") << QStringLiteral("folder") << QByteArray() << false;
-    QTest::newRow("missing") << QStringLiteral("missing") << QByteArray() << false;
-    QTest::newRow("empty file") << QStringLiteral("file") << QByteArray() << false;
-    QTest::newRow("well-formed") << QStringLiteral("file")
-                                 << head + "@TOOL@</NetTriagePath></Config>" << true;
-    QTest::newRow("garbage after the element")
-        << QStringLiteral("file") << head + "@TOOL@</NetTriagePath><<<&&" << true;
-    QTest::newRow("cut off in the path") << QStringLiteral("file") << head + "@TOOL@-v2" << false;
-    QTest::newRow("cut off in the end tag")
-        << QStringLiteral("file") << head + "@TOOL@</NetTriagePa" << false;
-    QTest::newRow("mismatched end tag")
-        << QStringLiteral("file") << head + "@TOOL@</NetTriagePathX></Config>" << false;
-    QTest::newRow("child element in the path")
-        << QStringLiteral("file") << head + "@TOOL@<b/>-v2</NetTriagePath></Config>" << false;
-    QTest::newRow("undeclared entity in the path")
-        << QStringLiteral("file") << head + "@TOOL@&v2;</NetTriagePath></Config>" << false;
-    QTest::newRow("path from an internal entity")
-        << QStringLiteral("file")
-        << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE Config [<!ENTITY t \"@TOOL@\">]>\n"
-                      "<Config><NetTriagePath>&t;</NetTriagePath></Config>")
-        << false;
-    QTest::newRow("path from an external entity")
-        << QStringLiteral("file")
-        << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE Config [<!ENTITY t SYSTEM "
-                      "\"file://@TOOL@\">]>\n<Config><NetTriagePath>&t;</NetTriagePath></Config>")
-        << false;
-    QTest::newRow("50 MB, element at the end") << QStringLiteral("large") << QByteArray() << true;
+    Rows::addConfigRows(QStringLiteral(EH_RECORDARGS_PATH), Rows::ConfigKinds::WithFiles);
 }
 
 void tst_Faults::brokenConfig()
 {
     QFETCH(QString, kind);
     QFETCH(QByteArray, content);
-    QFETCH(bool, started);
+    QFETCH(QString, expected);
+    const bool started = expected == QLatin1String(EH_RECORDARGS_PATH);
 
     AppFolder app;
-    QVERIFY(app.isValid());
+    QVERIFY(app.openToOthers());
     app.activate();
+    const QString secret = app.dataFile(QStringLiteral("secret.txt"));
+    QVERIFY(app.write(QStringLiteral("secret.txt"), QByteArrayLiteral("/opt/from-an-entity")));
 
-    const QByteArray recorder = QStringLiteral(EH_RECORDARGS_PATH).toHtmlEscaped().toUtf8();
     if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkpath(app.configFile()));
-    } else if (kind == QLatin1String("file")) {
-        QFile file(app.configFile());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        const QByteArray bytes = QByteArray(content).replace("@TOOL@", recorder);
-        QCOMPARE(file.write(bytes), qint64(bytes.size()));
-    } else if (kind == QLatin1String("large")) {
-        QFile file(app.configFile());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config>\n") > 0);
-        const QByteArray filler = "  <Padding>" + QByteArray(1000, 'x') + "</Padding>\n";
-        const qint64 target = 50 * 1024 * 1024;
-        for (qint64 written = 0; written < target; written += filler.size())
-            QVERIFY(file.write(filler) == filler.size());
-        QVERIFY(file.write("  <NetTriagePath>" + recorder + "</NetTriagePath>\n</Config>\n") > 0);
-        file.close();
-        QVERIFY(QFileInfo(app.configFile()).size() > target);
+    } else if (kind == QLatin1String("file") || kind == QLatin1String("unreadable")) {
+        QVERIFY(app.write(QStringLiteral("Config.xml"), Rows::withSecret(content, secret)));
+    }
+    if (kind == QLatin1String("unreadable")) {
+        if (!UnprivilegedFiles::isEffective())
+            QSKIP("no way here to make a file unreadable for this process");
+        QVERIFY(QFile::setPermissions(app.configFile(), QFileDevice::Permissions()));
     }
 
     QVERIFY(service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
-    const bool result = service()->runNetTriage();
+    bool result = false;
+    if (kind == QLatin1String("unreadable")) {
+        // Root reads any file; the check has to be an ordinary user's.
+        const UnprivilegedFiles asUser;
+        result = service()->runNetTriage();
+    } else {
+        result = service()->runNetTriage();
+    }
     if (started) {
         QVERIFY(result);
         QTRY_VERIFY(app.recorded());
@@ -510,19 +478,13 @@ void tst_Faults::brokenConfig()
 // ends of its range too.
 void tst_Faults::extremeErrorCodes_data()
 {
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QByteArray>("argument");
-
-    QTest::newRow("INT_MIN") << INT_MIN << QByteArray("-2147483648");
-    QTest::newRow("INT_MAX") << INT_MAX << QByteArray("2147483647");
-    QTest::newRow("-1") << -1 << QByteArray("-1");
-    QTest::newRow("1") << 1 << QByteArray("1");
+    Rows::addErrorCodeRows();
 }
 
 void tst_Faults::extremeErrorCodes()
 {
     QFETCH(int, code);
-    QFETCH(QByteArray, argument);
+    QFETCH(QString, decimal);
 
     AppFolder app;
     QVERIFY(app.isValid());
@@ -532,7 +494,7 @@ void tst_Faults::extremeErrorCodes()
     QVERIFY(service()->checkValid(code, QStringLiteral("IDS_ERROR_%1").arg(code)));
     QVERIFY(service()->runNetTriage());
     QTRY_VERIFY(app.recorded());
-    QCOMPARE(app.recordedArgs(), argument + '\n');
+    QCOMPARE(app.recordedArgs(), decimal.toLatin1() + '\n');
 }
 
 QTEST_MAIN(tst_Faults)

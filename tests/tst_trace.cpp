@@ -31,14 +31,6 @@ private:
     // Makes the service write the lines of `kind`; false when the set-up failed.
     bool provoke(const QString& kind, const AppFolder& folder);
     // Ordinary users must reach the data folder for the unreadable case.
-    static bool openToOthers(const AppFolder& folder)
-    {
-        return folder.isValid()
-            && QFile::setPermissions(folder.path(),
-                QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                    | QFileDevice::ReadOther | QFileDevice::ExeOther);
-    }
-
     HostWindows m_windows;
 };
 
@@ -138,7 +130,7 @@ void tst_Trace::lineContext()
         QSKIP("no way here to make a file unreadable for this process");
 
     AppFolder folder;
-    QVERIFY(openToOthers(folder));
+    QVERIFY(folder.openToOthers());
     folder.activate();
     expected.replace(QLatin1String("%1"), folder.configFile());
     // The plugin's build time stands in that line.
@@ -172,7 +164,7 @@ void tst_Trace::silencedByLoggingRules()
         QSKIP("no way here to make a file unreadable for this process");
 
     AppFolder folder;
-    QVERIFY(openToOthers(folder));
+    QVERIFY(folder.openToOthers());
     folder.activate();
     // The rule a host sets with QT_LOGGING_RULES="default.debug=false".
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));

@@ -3,6 +3,7 @@
 
 #include "QtCompat.h"
 #include "QuietTrace.h"
+#include "Rows.h"
 
 #include <QDir>
 #include <QFile>
@@ -280,13 +281,12 @@ void tst_DemoHost::diagnoseStartsTool_data()
 
     QTest::newRow("default code") << QStringList {} << QStringLiteral("691");
     QTest::newRow("catalog code") << QStringList {QStringLiteral("651")} << QStringLiteral("651");
-    QTest::newRow("negative code") << QStringList {QStringLiteral("-12")} << QStringLiteral("-12");
+    for (const Rows::ErrorCode& row : Rows::errorCodes()) {
+        QTest::newRow(row.name) << QStringList {QString::fromLatin1(row.decimal)}
+                                << QString::fromLatin1(row.decimal);
+    }
     QTest::newRow("negative code with text") << QStringList {QStringLiteral("-12"),
         QStringLiteral("The line dropped.")} << QStringLiteral("-12");
-    QTest::newRow("int max") << QStringList {QStringLiteral("2147483647")}
-                             << QStringLiteral("2147483647");
-    QTest::newRow("int min") << QStringList {QStringLiteral("-2147483648")}
-                             << QStringLiteral("-2147483648");
     QTest::newRow("plus sign") << QStringList {QStringLiteral("+800")} << QStringLiteral("800");
     QTest::newRow("german") << QStringList {QStringLiteral("--language"), QStringLiteral("de"),
         QStringLiteral("678")}

@@ -72,6 +72,16 @@ public:
         return target;
     }
 
+    // Lets others into the folder (a QTemporaryDir is its owner's alone), so
+    // a check made as an ordinary user (UnprivilegedFiles) reaches its files.
+    bool openToOthers() const
+    {
+        return isValid()
+            && QFile::setPermissions(path(),
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                    | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    }
+
     void activate() const
     {
         qputenv("CORE_PLUGIN_LIBRARY_PATH", QFile::encodeName(path()));
