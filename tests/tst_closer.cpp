@@ -110,6 +110,18 @@ private:
     bool tick() { return QMetaObject::invokeMethod(m_service, "slotCloseDialog"); }
     // Starts the try count from zero: it outlives tests and services.
     void resetTries();
+    // A refusing dial-up dialog over m_window after two close attempts, the
+    // timer held; null if that could not be set up.
+    DialupDialog* refusedTwice()
+    {
+        DialupDialog* dialup = addDialup(m_window, true);
+        if (!showError(m_window))
+            return nullptr;
+        holdTimer();
+        if (!tick() || !tick() || dialup->attempts() != 2)
+            return nullptr;
+        return dialup;
+    }
 
     PluginFixture m_fixture;
     QPointer<QObject> m_service;
@@ -368,12 +380,8 @@ void tst_Closer::errorDialogWithoutParent()
 
 void tst_Closer::triesCarryOver()
 {
-    DialupDialog* first = addDialup(m_window, true);
-    QVERIFY(showError(m_window));
-    holdTimer();
-    QVERIFY(tick());
-    QVERIFY(tick());
-    QCOMPARE(first->attempts(), 2);
+    DialupDialog* first = refusedTwice();
+    QVERIFY(first);
     QVERIFY(timer()->isActive());
 
     // Gone before the third attempt: the count is left where it was.
@@ -406,12 +414,8 @@ void tst_Closer::triesCarryOver()
 
 void tst_Closer::triesSurviveRelease()
 {
-    DialupDialog* first = addDialup(m_window, true);
-    QVERIFY(showError(m_window));
-    holdTimer();
-    QVERIFY(tick());
-    QVERIFY(tick());
-    QCOMPARE(first->attempts(), 2);
+    DialupDialog* first = refusedTwice();
+    QVERIFY(first);
 
     // The service goes and comes back; the host's windows stay.
     QPointer<ExtendDialog> oldError = m_window->findChild<ExtendDialog*>();

@@ -82,6 +82,20 @@ QString findLrelease()
     return QFileInfo(path).isExecutable() ? path : QString();
 }
 
+// Shows `dialog`, moves it off where it placed itself and centres it.
+bool showAndCentre(QDialog* dialog)
+{
+    dialog->show();
+    if (!QTest::qWaitForWindowExposed(dialog))
+        return false;
+    // QDialog places itself when shown; start from somewhere else.
+    dialog->move(37, 41);
+    QCoreApplication::processEvents();
+    CommonUtils::MoveCentre(dialog);
+    QCoreApplication::processEvents();
+    return true;
+}
+
 } // namespace
 
 class tst_Core : public QObject
@@ -252,14 +266,7 @@ void tst_Core::moveCentre()
     std::unique_ptr<QDialog> owned = std::make_unique<QDialog>(parent.get());
     QDialog* dialog = owned.get();
     dialog->setFixedSize(dialogSize);
-    dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    // QDialog places itself when shown; start from somewhere else.
-    dialog->move(37, 41);
-    QCoreApplication::processEvents();
-
-    CommonUtils::MoveCentre(dialog);
-    QCoreApplication::processEvents();
+    QVERIFY(showAndCentre(dialog));
 
     const QRect available = dialog->screen()->availableGeometry();
     const QRect frame = dialog->frameGeometry();
@@ -308,12 +315,7 @@ void tst_Core::moveCentreOverChildWidgetsWindow()
     auto owned = std::make_unique<QDialog>(corner);
     QDialog* dialog = owned.get();
     dialog->setFixedSize(200, 100);
-    dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    dialog->move(37, 41);
-    QCoreApplication::processEvents();
-    CommonUtils::MoveCentre(dialog);
-    QCoreApplication::processEvents();
+    QVERIFY(showAndCentre(dialog));
 
     const QPoint got = dialog->frameGeometry().center();
     const QPoint want = window.frameGeometry().center();

@@ -227,6 +227,7 @@ private slots:
     void showWithoutParent_data();
     void showWithoutParent();
     void windowFrame();
+    void contentLayout_data();
     void contentLayout();
     void labelsAndButtons();
     void focusOnDiagnose();
@@ -234,8 +235,6 @@ private slots:
     void texts();
     void codeLine_data();
     void codeLine();
-    void codeLineWithoutReport_data();
-    void codeLineWithoutReport();
     void messages_data();
     void messages();
     void translationKeptOnRepeat();
@@ -535,52 +534,72 @@ void tst_Dialog::windowFrame()
         qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
 }
 
+// What the user sees of the content, in either reading direction: the icon
+// before the text with a 15 pixel gap and beside both lines, the code line
+// under the message and starting where it starts, Diagnose before Cancel
+// at the end of the row below, 9 pixels clear of the edges, all of it inside
+// the dialog's fixed size.
+void tst_Dialog::contentLayout_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("left to right") << Qt::LeftToRight;
+    QTest::newRow("right to left") << Qt::RightToLeft;
+}
+
 void tst_Dialog::contentLayout()
 {
+    QFETCH(Qt::LayoutDirection, direction);
+
+    qApp->setLayoutDirection(direction);
     ExtendDialog* dialog = show691();
     QVERIFY(dialog);
     DialogParts parts(dialog);
     QVERIFY(parts.complete());
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
 
     // The one content widget is the dialog's own child, below the title strip.
     QCOMPARE(parts.content->parentWidget(), static_cast<QWidget*>(dialog));
     QCOMPARE(dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 2);
     QVERIFY(parts.content->geometry().top() >= parts.title->geometry().bottom());
 
-    QCOMPARE(parts.main->contentsMargins(), QMargins(9, 9, 9, 9));
-    QCOMPARE(parts.main->count(), 3);
-    QCOMPARE(parts.main->stretch(0), 0);
-    QCOMPARE(parts.main->stretch(2), 0);
-    QCOMPARE(parts.spacer->sizeHint().height(), 3);
-    QCOMPARE(parts.spacer->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
-
-    QCOMPARE(parts.grid->alignment(), Qt::Alignment(Qt::AlignVCenter));
-    QCOMPARE(parts.grid->horizontalSpacing(), 15);
-    QCOMPARE(parts.grid->count(), 3);
-    struct Cell
-    {
-        QWidget* widget;
-        int row, column, rowSpan, columnSpan;
+    // Reading order as distances from the start edge of the content.
+    const bool rtl = direction == Qt::RightToLeft;
+    const int width = parts.content->width();
+    const auto start = [&](QWidget* w) {
+        const QRect r = w->geometry();
+        return rtl ? width - 1 - r.right() : r.left();
     };
-    for (const Cell& cell : {Cell {parts.icon, 0, 0, 2, 1}, Cell {parts.message, 0, 1, 1, 1},
-             Cell {parts.code, 1, 1, 1, 1}}) {
-        const int index = parts.grid->indexOf(cell.widget);
-        QVERIFY(index >= 0);
-        int row = -1, column = -1, rowSpan = -1, columnSpan = -1;
-        parts.grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-        QCOMPARE(row, cell.row);
-        QCOMPARE(column, cell.column);
-        QCOMPARE(rowSpan, cell.rowSpan);
-        QCOMPARE(columnSpan, cell.columnSpan);
-    }
+    const auto end = [&](QWidget* w) {
+        const QRect r = w->geometry();
+        return rtl ? width - 1 - r.left() : r.right();
+    };
+    const QRect icon = parts.icon->geometry();
+    const QRect message = parts.message->geometry();
+    const QRect code = parts.code->geometry();
 
-    QCOMPARE(parts.buttons->alignment(), Qt::Alignment(Qt::AlignRight));
-    QCOMPARE(parts.buttons->count(), 2);
-    QCOMPARE(parts.buttons->itemAt(0)->widget(), parts.diagnose);
-    QCOMPARE(parts.buttons->itemAt(1)->widget(), parts.cancel);
-    // On screen: Diagnose left of Cancel, the pair at the right edge.
-    QVERIFY(parts.diagnose->geometry().right() < parts.cancel->geometry().left());
-    QVERIFY(parts.cancel->geometry().right() >= parts.content->width() - 9 - 1);
+    QCOMPARE(start(parts.icon), 9);
+    QCOMPARE(start(parts.message) - end(parts.icon) - 1, 15);
+    QCOMPARE(start(parts.code), start(parts.message));
+    QVERIFY(code.top() > message.bottom());
+    // Beside both lines, centred on them.
+    QVERIFY(icon.center().y() >= message.top() && icon.center().y() <= code.bottom());
+    QVERIFY(icon.top() >= 9);
+
+    QVERIFY(end(parts.diagnose) < start(parts.cancel));
+    QCOMPARE(end(parts.cancel), width - 1 - 9);
+    QCOMPARE(parts.diagnose->geometry().top(), parts.cancel->geometry().top());
+    QVERIFY(parts.diagnose->geometry().top() - code.bottom() - 1 >= 3);
+    QVERIFY(parts.cancel->geometry().bottom() <= parts.content->height() - 1 - 9);
+
+    // The fixed size (385 x 156 at 96 dpi, windowFrame) holds it all.
+    QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+    for (QWidget* part :
+        {static_cast<QWidget*>(parts.title), parts.content, static_cast<QWidget*>(parts.icon),
+            static_cast<QWidget*>(parts.message), static_cast<QWidget*>(parts.code),
+            static_cast<QWidget*>(parts.diagnose), static_cast<QWidget*>(parts.cancel)}) {
+        const QRect inDialog(part->mapTo(dialog, QPoint(0, 0)), part->size());
+        QVERIFY2(dialog->rect().contains(inDialog), qPrintable(part->metaObject()->className()));
+    }
 }
 
 void tst_Dialog::labelsAndButtons()
@@ -682,42 +701,35 @@ void tst_Dialog::texts()
     QCOMPARE(parts.icon->accessibleName(), catalogText(language, "IDS_ICON_WARNING"));
 }
 
-// The code line writes every code a host may report, in decimal.
+// The code line writes every code a host may report, in decimal; with
+// nothing reported (code 0 is refused) it reads 0 and the message is empty.
 void tst_Dialog::codeLine_data()
 {
-    Rows::addErrorCodeRows();
+    QTest::addColumn<bool>("report");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("decimal");
+
+    for (const Rows::ErrorCode& row : Rows::errorCodes())
+        QTest::newRow(row.name) << true << row.code << QString::fromLatin1(row.decimal);
+    QTest::newRow("nothing reported") << false << 0 << "0";
+    QTest::newRow("code 0 refused") << true << 0 << "0";
 }
 
 void tst_Dialog::codeLine()
 {
+    QFETCH(bool, report);
     QFETCH(int, code);
     QFETCH(QString, decimal);
 
-    QVERIFY(service()->checkValid(code, QStringLiteral("IDS_ERROR_691")));
-    QVERIFY(plugin()->ShowWindow(m_window, QRect()));
-    DialogParts parts(dialogOf(m_window));
-    QVERIFY(parts.complete());
-    QCOMPARE(parts.code->text(), QStringLiteral("Error code: ") + decimal);
-}
-
-void tst_Dialog::codeLineWithoutReport_data()
-{
-    QTest::addColumn<bool>("reportZero");
-    QTest::newRow("nothing reported") << false;
-    QTest::newRow("code 0 refused") << true;
-}
-
-void tst_Dialog::codeLineWithoutReport()
-{
-    QFETCH(bool, reportZero);
-    if (reportZero)
-        QVERIFY(!service()->checkValid(0, QStringLiteral("IDS_ERROR_691")));
+    if (report)
+        QCOMPARE(service()->checkValid(code, QStringLiteral("IDS_ERROR_691")), code != 0);
     QVERIFY(plugin()->ShowWindow(m_window, QRect()));
     DialogParts parts(dialogOf(m_window));
     QVERIFY(parts.complete());
     QVERIFY(parts.dialog->isVisible());
-    QCOMPARE(parts.code->text(), QStringLiteral("Error code: 0"));
-    QCOMPARE(parts.message->text(), QString());
+    QCOMPARE(parts.code->text(), QStringLiteral("Error code: ") + decimal);
+    if (code == 0)
+        QCOMPARE(parts.message->text(), QString());
 }
 
 void tst_Dialog::messages_data()
@@ -1136,9 +1148,7 @@ void tst_Dialog::enterRunsDiagnose()
     QFETCH(int, key);
 
     AppFolder folder(AppFolder::Contents::CopyOfBuild);
-    QVERIFY(folder.isValid());
-    QVERIFY(folder.useRecorder());
-    folder.activate();
+    QVERIFY(folder.activateWithRecorder());
 
     DialogParts parts(show691());
     QVERIFY(parts.complete());
@@ -1338,9 +1348,7 @@ void tst_Dialog::mnemonics()
     QFETCH(QString, language);
 
     AppFolder folder(AppFolder::Contents::CopyOfBuild);
-    QVERIFY(folder.isValid());
-    QVERIFY(folder.useRecorder());
-    folder.activate();
+    QVERIFY(folder.activateWithRecorder());
     Change::setLanguage(language);
 
     DialogParts parts(show691());
@@ -1683,9 +1691,7 @@ void tst_Dialog::mainWindowDestroyed()
     QFETCH(bool, hideFirst);
 
     AppFolder folder(AppFolder::Contents::CopyOfBuild);
-    QVERIFY(folder.isValid());
-    QVERIFY(folder.useRecorder());
-    folder.activate();
+    QVERIFY(folder.activateWithRecorder());
 
     QPointer<ExtendDialog> dialog = show691();
     QVERIFY(dialog);

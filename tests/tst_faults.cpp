@@ -25,6 +25,7 @@
 #include <QtTest>
 
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -96,10 +97,21 @@ private:
         QObject* object = m_fixture.serviceObject();
         return object ? object->findChild<QTimer*>() : nullptr;
     }
+    // `mainWindow` shown, error 691 reported and its dialog shown over it;
+    // null if not.
+    QDialog* show691(QWidget& mainWindow) const
+    {
+        mainWindow.show();
+        if (!service()->checkValid(691, QStringLiteral("IDS_ERROR_691"))
+            || !plugin()->ShowWindow(&mainWindow, QRect()))
+            return nullptr;
+        return shownDialog(mainWindow);
+    }
     // Waits long enough for a wrongly started tool to show itself.
     static void settle() { QTest::qWait(kNothingStartedMs); }
 
     PluginFixture m_fixture;
+    std::optional<AppFolder> m_app;
     SavedEnvironment m_env {"CORE_PLUGIN_LIBRARY_PATH", "RECORD_ARGS_FILE", "PATH"};
     QString m_savedCurrentDir;
 };
@@ -118,6 +130,9 @@ void tst_Faults::init()
     // A fresh service for every case: it keeps the tool path once read.
     plugin()->Release();
     QVERIFY(service());
+    // Config.xml names the recorder unless a case writes its own folder.
+    m_app.emplace();
+    QVERIFY(m_app->activateWithRecorder());
 }
 
 void tst_Faults::cleanup()
@@ -126,6 +141,7 @@ void tst_Faults::cleanup()
     processEvents();
     m_env.restore();
     QDir::setCurrent(m_savedCurrentDir);
+    m_app.reset();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
@@ -148,16 +164,10 @@ void tst_Faults::releaseUnderShownDialog()
     QFETCH(QString, press);
     QFETCH(bool, staysOpen);
 
-    AppFolder app;
-    QVERIFY(app.isValid());
-    QVERIFY(app.useRecorder());
-    app.activate();
+    const AppFolder& app = *m_app;
 
     QWidget mainWindow;
-    mainWindow.show();
-    QVERIFY(service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
-    QVERIFY(plugin()->ShowWindow(&mainWindow, QRect()));
-    QPointer<QDialog> dialog = shownDialog(mainWindow);
+    QPointer<QDialog> dialog = show691(mainWindow);
     QVERIFY(dialog);
 
     plugin()->Release();
@@ -216,16 +226,10 @@ void tst_Faults::releaseUnderHiddenDialog()
 {
     QFETCH(bool, byDiagnose);
 
-    AppFolder app;
-    QVERIFY(app.isValid());
-    QVERIFY(app.useRecorder());
-    app.activate();
+    const AppFolder& app = *m_app;
 
     QWidget mainWindow;
-    mainWindow.show();
-    QVERIFY(service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
-    QVERIFY(plugin()->ShowWindow(&mainWindow, QRect()));
-    QPointer<QDialog> dialog = shownDialog(mainWindow);
+    QPointer<QDialog> dialog = show691(mainWindow);
     QVERIFY(dialog);
 
     if (byDiagnose) {
@@ -270,10 +274,7 @@ void tst_Faults::mainWindowDestroyedUnderDialog()
     QVERIFY(timer);
 
     QPointer<QWidget> mainWindow = new QWidget;
-    mainWindow->show();
-    QVERIFY(service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
-    QVERIFY(plugin()->ShowWindow(mainWindow, QRect()));
-    QPointer<QDialog> dialog = shownDialog(*mainWindow);
+    QPointer<QDialog> dialog = show691(*mainWindow);
     QVERIFY(dialog);
     if (hidden) {
         plugin()->Hide();
@@ -486,10 +487,7 @@ void tst_Faults::extremeErrorCodes()
     QFETCH(int, code);
     QFETCH(QString, decimal);
 
-    AppFolder app;
-    QVERIFY(app.isValid());
-    QVERIFY(app.useRecorder());
-    app.activate();
+    const AppFolder& app = *m_app;
 
     QVERIFY(service()->checkValid(code, QStringLiteral("IDS_ERROR_%1").arg(code)));
     QVERIFY(service()->runNetTriage());

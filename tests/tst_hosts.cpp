@@ -274,9 +274,7 @@ void tst_Hosts::initTestCase()
 void tst_Hosts::init()
 {
     m_app.reset(new AppFolder(AppFolder::Contents::CopyOfBuild));
-    QVERIFY(m_app->isValid());
-    QVERIFY(m_app->useRecorder());
-    m_app->activate();
+    QVERIFY(m_app->activateWithRecorder());
     m_trace.reset(new TraceCapture);
     // A fresh service: it keeps the tool path once read.
     plugin()->Release();

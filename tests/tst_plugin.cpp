@@ -23,6 +23,8 @@ private slots:
     void instanceIsShared();
     void castsByName_data();
     void castsByName();
+    void hostInterfaces_data();
+    void hostInterfaces();
     void viewsShareAddresses();
     void identity();
     void reservedAndNotify();
@@ -131,6 +133,57 @@ void tst_Plugin::castsByName()
         QCOMPARE(cast, static_cast<void*>(notify));
     else
         QCOMPARE(cast, nullptr);
+}
+
+// What a host does with the plugin object and the service it hands out: a
+// qobject_cast to each host interface, then a call through what came back.
+void tst_Plugin::hostInterfaces_data()
+{
+    QTest::addColumn<QString>("object"); // "plugin" or "service"
+    QTest::addColumn<QString>("interface");
+    QTest::addColumn<bool>("answers");
+
+    for (const char* interface : {"IBasePlugin", "IUIPlugin", "INotify", "IErrorHandleUIService"}) {
+        const bool service = qstrcmp(interface, "IErrorHandleUIService") == 0;
+        QTest::addRow("plugin as %s", interface) << "plugin" << interface << !service;
+        QTest::addRow("service as %s", interface) << "service" << interface << service;
+    }
+}
+
+void tst_Plugin::hostInterfaces()
+{
+    QFETCH(QString, object);
+    QFETCH(QString, interface);
+    QFETCH(bool, answers);
+
+    QObject* target
+        = object == QLatin1String("plugin") ? m_fixture.instance() : m_fixture.serviceObject();
+    QVERIFY(target);
+    bool answered = false;
+    if (interface == QLatin1String("IBasePlugin")) {
+        if (auto* base = qobject_cast<IBasePlugin*>(target)) {
+            answered = true;
+            QCOMPARE(base->GetPluginName(), QStringLiteral("ErrorHandleUIPlugin"));
+        }
+    } else if (interface == QLatin1String("IUIPlugin")) {
+        if (auto* ui = qobject_cast<IUIPlugin*>(target)) {
+            answered = true;
+            QVERIFY(ui->CheckParam(QStringLiteral("x")));
+        }
+    } else if (interface == QLatin1String("INotify")) {
+        if (auto* notify = qobject_cast<INotify*>(target)) {
+            answered = true;
+            QCOMPARE(notify->Notify(1, 2, 3), 0);
+        }
+    } else if (interface == QLatin1String("IErrorHandleUIService")) {
+        if (auto* service = qobject_cast<IErrorHandleUIService*>(target)) {
+            answered = true;
+            TraceCapture trace;
+            QVERIFY(service->checkValid(691, QStringLiteral("IDS_ERROR_691")));
+            QCOMPARE(trace.normalized(), QStringList {traceEnter("checkValid")});
+        }
+    }
+    QCOMPARE(answered, answers);
 }
 
 void tst_Plugin::viewsShareAddresses()

@@ -88,6 +88,16 @@ public:
         qputenv("RECORD_ARGS_FILE", QFile::encodeName(recordFile()));
     }
 
+    // The usual start of a case: Config.xml names the recorder and the
+    // plugin reads this folder. False when the folder could not be made.
+    bool activateWithRecorder() const
+    {
+        if (!isValid() || !useRecorder())
+            return false;
+        activate();
+        return true;
+    }
+
     bool recorded() const { return QFileInfo::exists(recordFile()); }
     QByteArray recordedArgs() const { return readAll(recordFile()); }
 
