@@ -5,6 +5,7 @@
 // interfaces; every case ends with the host alive and nothing started that
 // Config.xml did not name.
 #include "AppFolder.h"
+#include "ErrorDialogs.h"
 #include "PluginFixture.h"
 #include "Rows.h"
 #include "SavedEnvironment.h"
@@ -34,34 +35,6 @@ const char kCancelButton[] = "ErrorHandle_buttonCancel";
 
 // Long enough for a started recorder to have written its file.
 constexpr int kNothingStartedMs = 500;
-
-void processEvents()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
-QList<QDialog*> dialogsUnder(const QWidget& window)
-{
-    return window.findChildren<QDialog*>();
-}
-
-// The dialog made last over `window`: children are kept in creation order.
-QDialog* newestDialog(const QWidget& window)
-{
-    const QList<QDialog*> direct
-        = window.findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly);
-    return direct.isEmpty() ? nullptr : direct.last();
-}
-
-QDialog* shownDialog(const QWidget& window)
-{
-    for (QDialog* dialog : dialogsUnder(window)) {
-        if (dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -105,7 +78,7 @@ private:
         if (!service()->checkValid(691, QStringLiteral("IDS_ERROR_691"))
             || !plugin()->ShowWindow(&mainWindow, QRect()))
             return nullptr;
-        return shownDialog(mainWindow);
+        return visibleErrorDialogs(&mainWindow).value(0);
     }
     // Waits long enough for a wrongly started tool to show itself.
     static void settle() { QTest::qWait(kNothingStartedMs); }
@@ -138,7 +111,7 @@ void tst_Faults::init()
 void tst_Faults::cleanup()
 {
     plugin()->Release();
-    processEvents();
+    settleEvents();
     m_env.restore();
     QDir::setCurrent(m_savedCurrentDir);
     m_app.reset();
@@ -171,7 +144,7 @@ void tst_Faults::releaseUnderShownDialog()
     QVERIFY(dialog);
 
     plugin()->Release();
-    processEvents();
+    settleEvents();
     QVERIFY(dialog);
     QVERIFY(dialog->isVisible());
 
@@ -182,7 +155,7 @@ void tst_Faults::releaseUnderShownDialog()
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    processEvents();
+    settleEvents();
     settle();
 
     QCOMPARE(!dialog.isNull() && dialog->isVisible(), staysOpen);
@@ -192,7 +165,7 @@ void tst_Faults::releaseUnderShownDialog()
     QVERIFY(service());
     QVERIFY(service()->checkValid(692, QStringLiteral("IDS_ERROR_692")));
     QVERIFY(plugin()->ShowWindow(&mainWindow, QRect()));
-    QDialog* fresh = newestDialog(mainWindow);
+    QDialog* fresh = newestDialog(&mainWindow);
     QVERIFY(fresh);
     QVERIFY(fresh->isVisible());
     auto* diagnose = fresh->findChild<QPushButton*>(QString::fromLatin1(kDiagnoseButton));
@@ -203,7 +176,7 @@ void tst_Faults::releaseUnderShownDialog()
         auto* cancel = dialog->findChild<QPushButton*>(QString::fromLatin1(kCancelButton));
         QVERIFY(cancel);
         QTest::mouseClick(cancel, Qt::LeftButton);
-        processEvents();
+        settleEvents();
         QVERIFY(dialog.isNull());
     }
     QTest::mouseClick(diagnose, Qt::LeftButton);
@@ -241,14 +214,14 @@ void tst_Faults::releaseUnderHiddenDialog()
     } else {
         plugin()->Hide();
     }
-    processEvents();
+    settleEvents();
     QVERIFY(dialog);
     QVERIFY(dialog->isHidden());
 
     plugin()->Release();
-    processEvents();
+    settleEvents();
     QVERIFY2(dialog.isNull(), "a hidden dialog outlived the service under the main window");
-    QCOMPARE(dialogsUnder(mainWindow).size(), 0);
+    QCOMPARE(errorDialogs(&mainWindow).size(), 0);
 }
 
 // The host destroys its main window, and with it the dialog, while the close
@@ -301,7 +274,7 @@ void tst_Faults::mainWindowDestroyedUnderDialog()
     QWidget another;
     another.show();
     QVERIFY(plugin()->ShowWindow(&another, QRect()));
-    QVERIFY(shownDialog(another));
+    QVERIFY(visibleErrorDialogs(&another).value(0));
 }
 
 // ShowWindow called in a burst without events in between, then once more
@@ -326,19 +299,19 @@ void tst_Faults::showWindowBurst()
     made.reserve(burst + 1);
     for (int i = 0; i < burst; ++i) {
         QVERIFY(plugin()->ShowWindow(&mainWindow, QRect()));
-        made << newestDialog(mainWindow);
+        made << newestDialog(&mainWindow);
     }
     QCOMPARE(made.size(), burst);
     QVERIFY(made.last()->isVisible());
 
-    processEvents();
+    settleEvents();
     QVERIFY(plugin()->ShowWindow(&mainWindow, QRect()));
-    made << newestDialog(mainWindow);
-    processEvents();
+    made << newestDialog(&mainWindow);
+    settleEvents();
 
-    const QList<QDialog*> left = dialogsUnder(mainWindow);
+    const QList<ExtendDialog*> left = errorDialogs(&mainWindow);
     QCOMPARE(left.size(), 1);
-    QVERIFY(left.first() == made.last());
+    QVERIFY(left.first() == made.last().data());
     QVERIFY(left.first()->isVisible());
     int alive = 0;
     for (const QPointer<QDialog>& dialog : qAsConst(made))
@@ -439,7 +412,8 @@ void tst_Faults::brokenConfig()
     const bool started = expected == QLatin1String(EH_RECORDARGS_PATH);
 
     AppFolder app;
-    QVERIFY(app.openToOthers());
+    if (UnprivilegedFiles::isEffective())
+        QVERIFY(app.openToOthers());
     app.activate();
     const QString secret = app.dataFile(QStringLiteral("secret.txt"));
     QVERIFY(app.write(QStringLiteral("secret.txt"), QByteArrayLiteral("/opt/from-an-entity")));

@@ -6,6 +6,7 @@
 // interfaces; like the host it links the core library, which stays loaded.
 #include "AppFolder.h"
 #include "Change.h"
+#include "ErrorDialogs.h"
 #include "ErrorHandleUIDefines.h"
 #include "ExtendDialog.h"
 #include "IErrorHandleUIService.h"
@@ -47,35 +48,6 @@ const QString kTranslated691
     = QStringLiteral("The remote server did not accept the user name or "
                      "password. Check both, and Caps Lock, then try again.");
 constexpr int kShownChars = 2000;
-
-void processEvents()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-QList<ExtendDialog*> errorDialogs(const QWidget* window)
-{
-    return window->findChildren<ExtendDialog*>();
-}
-
-QList<ExtendDialog*> visibleErrorDialogs(const QWidget* window)
-{
-    QList<ExtendDialog*> out;
-    for (ExtendDialog* dialog : errorDialogs(window)) {
-        if (dialog->isVisible())
-            out << dialog;
-    }
-    return out;
-}
-
-ExtendDialog* newestDialog(const QWidget* window)
-{
-    const QList<ExtendDialog*> direct
-        = window->findChildren<ExtendDialog*>(QString(), Qt::FindDirectChildrenOnly);
-    return direct.isEmpty() ? nullptr : direct.last();
-}
 
 QLabel* messageLabel(QDialog* dialog)
 {
@@ -288,7 +260,7 @@ void tst_Hosts::cleanup()
     for (const QPointer<QWidget>& window : qAsConst(m_windows))
         delete window.data();
     m_windows.clear();
-    processEvents();
+    settleEvents();
     m_trace.reset();
     m_env.restore();
     m_app.reset();
@@ -419,7 +391,7 @@ void tst_Hosts::releaseFromInside()
         QTest::keyClick(dialog, Qt::Key_C, Qt::ControlModifier);
     }
     QCOMPARE(released, 1);
-    processEvents();
+    settleEvents();
     if (!dialog)
         dialog = newestDialog(window);
 
@@ -428,7 +400,7 @@ void tst_Hosts::releaseFromInside()
         QVERIFY2(left->isVisible(), "a hidden dialog outlived its service");
     if (dialog && dialog->isVisible()) {
         dialog->close();
-        processEvents();
+        settleEvents();
         QVERIFY(!dialog);
     }
     verifyFreshServiceWorks(window);
@@ -518,7 +490,7 @@ void tst_Hosts::showFromInside()
         }
     }
     QCOMPARE(shown, 1);
-    processEvents();
+    settleEvents();
 
     const QList<ExtendDialog*> visible = visibleErrorDialogs(window);
     QCOMPARE(visible.size(), 1);
@@ -531,7 +503,7 @@ void tst_Hosts::showFromInside()
     QVERIFY(current->isHidden());
     // The next ShowWindow replaces it: still one dialog.
     QVERIFY(plugin()->ShowWindow(window, QRect()));
-    processEvents();
+    settleEvents();
     QVERIFY(!current);
     QCOMPARE(visibleErrorDialogs(window).size(), 1);
     current = newestDialog(window);
@@ -599,13 +571,13 @@ void tst_Hosts::releaseAndShowAnew()
         QTest::mouseClick(cancel, Qt::LeftButton);
     }
     QCOMPARE(done, 1);
-    processEvents();
+    settleEvents();
 
     if (first && first->isVisible()) {
         // Left behind by the released service for the user: closing it
         // must not disturb the new one.
         first->close();
-        processEvents();
+        settleEvents();
     }
     QVERIFY(!first);
     const QList<ExtendDialog*> visible = visibleErrorDialogs(window);
@@ -673,7 +645,7 @@ void tst_Hosts::oddParents()
     // The user closes the dialog left behind: the new one must not go with it.
     if (parent == QLatin1String("orphan"))
         current->close();
-    processEvents();
+    settleEvents();
 
     QWidget* holder = inMainWindow ? window : host.data();
     QVERIFY(holder);
@@ -688,7 +660,7 @@ void tst_Hosts::oddParents()
     plugin()->Hide();
     QVERIFY(dialog->isHidden());
     QVERIFY(plugin()->ShowWindow(host ? host.data() : window, QRect()));
-    processEvents();
+    settleEvents();
     QVERIFY(!dialog);
     QCOMPARE(visibleErrorDialogs(holder).size(), 1);
 }
@@ -907,7 +879,7 @@ void tst_Hosts::messageContents()
         QCOMPARE(clipboard->text(),
             QStringLiteral("Connection Error\n") + shown + QStringLiteral("\nError code: 691\n"));
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        processEvents();
+        settleEvents();
     }
 }
 
@@ -963,7 +935,7 @@ void tst_Hosts::siblingDialogs()
     QTimer* timer = closeTimer();
     QVERIFY(timer->isActive());
     QTRY_VERIFY(!timer->isActive());
-    processEvents();
+    settleEvents();
 
     const QString enter = traceEnter(QStringLiteral("slotCloseDialog"));
     const QString exit = traceExit(QStringLiteral("slotCloseDialog"));
@@ -1049,7 +1021,7 @@ void tst_Hosts::toolCannotStart()
     } else {
         QVERIFY(!service()->runNetTriage());
     }
-    processEvents();
+    settleEvents();
     QVERIFY(dialog);
     QVERIFY(dialog->isVisible());
     QStringList lines = m_trace->normalized();
@@ -1109,11 +1081,11 @@ void tst_Hosts::unloadWithDialogLeftBehind()
     current->resize(current->size());
     current->repaint();
     QVERIFY(current->grab().size().isValid());
-    processEvents();
+    settleEvents();
     QVERIFY(!closed);
     QVERIFY(current->isVisible());
     QTest::keyClick(current, Qt::Key_Escape);
-    processEvents();
+    settleEvents();
     QVERIFY(!current);
 }
 

@@ -76,6 +76,8 @@ private slots:
     void readNetTriagePath_data();
     void readNetTriagePath();
     void readNetTriagePathNull();
+    void fuzzSeeds_data();
+    void fuzzSeeds();
 
     void runNetTriage_data();
     void runNetTriage();
@@ -342,7 +344,8 @@ void tst_Service::getNetTriagePath()
 
     const QString path = configPath();
     // Every case is read as an ordinary user would read it.
-    QVERIFY(m_app->openToOthers());
+    if (UnprivilegedFiles::isEffective())
+        QVERIFY(m_app->openToOthers());
     QStringList lines {traceEnter(kGet)};
     if (kind == QLatin1String("file")) {
         QVERIFY(writeConfig(withSecret(content)));
@@ -456,6 +459,37 @@ void tst_Service::readNetTriagePathNull()
     TraceCapture trace;
     QCOMPARE(ErrorHandleUIService::readNetTriagePath(nullptr), QString());
     QCOMPARE(trace.normalized(), QStringList());
+}
+
+// The fuzzer's seed documents are cases here too: the same bytes give the
+// same path from memory, twice, and from Config.xml on disk.
+void tst_Service::fuzzSeeds_data()
+{
+    QTest::addColumn<QString>("seed");
+
+    const QDir corpus(QStringLiteral(EH_SOURCE_DIR "/tests/fuzz/corpus"));
+    const QStringList seeds = corpus.entryList(QDir::Files, QDir::Name);
+    QVERIFY(!seeds.isEmpty());
+    for (const QString& seed : seeds)
+        QTest::newRow(qPrintable(seed)) << corpus.filePath(seed);
+}
+
+void tst_Service::fuzzSeeds()
+{
+    QFETCH(QString, seed);
+
+    QByteArray bytes = AppFolder::readAll(seed);
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const QString fromMemory = ErrorHandleUIService::readNetTriagePath(&buffer);
+    buffer.close();
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QCOMPARE(ErrorHandleUIService::readNetTriagePath(&buffer), fromMemory);
+
+    QVERIFY(writeConfig(bytes));
+    TraceCapture trace;
+    QCOMPARE(ErrorHandleUIService::getInstance()->getNetTriagePath(), fromMemory);
+    QCOMPARE(trace.normalized(), QStringList({traceEnter(kGet), traceExit(kGet)}));
 }
 
 // --- runNetTriage ---------------------------------------------------------------
