@@ -33,6 +33,8 @@ private slots:
     void queryInterfaceRejects_data();
     void queryInterfaceRejects();
     void queryInterfaceHandsOutService();
+    void onlyQueryInterfaceFetchesAnew_data();
+    void onlyQueryInterfaceFetchesAnew();
     void serviceCasts_data();
     void serviceCasts();
     void releaseDestroysServiceOnce_data();
@@ -274,6 +276,47 @@ void tst_Plugin::queryInterfaceRejects()
     void* out = &sentinel;
     QVERIFY(!m_fixture.plugin()->QueryInterface(id, &out));
     QCOMPARE(out, static_cast<void*>(&sentinel));
+}
+
+// After a release only QueryInterface fetches a service, once: Init and the
+// window operations leave the plugin without one, and a second
+// QueryInterface hands out the service the first one fetched.
+void tst_Plugin::onlyQueryInterfaceFetchesAnew_data()
+{
+    QTest::addColumn<QString>("call");
+    for (const char* call : {"Init", "ShowWindow", "ShowWindow without parent", "Hide", "SetParam"})
+        QTest::newRow(call) << QString::fromLatin1(call);
+}
+
+void tst_Plugin::onlyQueryInterfaceFetchesAnew()
+{
+    QFETCH(QString, call);
+
+    IUIPlugin* plugin = m_fixture.plugin();
+    QWidget window;
+    window.show();
+    QPointer<QObject> before = m_fixture.serviceObject();
+    QVERIFY(before);
+    plugin->Release();
+    QVERIFY(before.isNull());
+
+    if (call == QLatin1String("Init"))
+        QVERIFY(plugin->Init());
+    else if (call == QLatin1String("ShowWindow"))
+        QVERIFY(!plugin->ShowWindow(&window, QRect()));
+    else if (call == QLatin1String("ShowWindow without parent"))
+        QVERIFY(!plugin->ShowWindow());
+    else if (call == QLatin1String("Hide"))
+        plugin->Hide();
+    else
+        plugin->SetParam(1);
+    QVERIFY2(!plugin->ShowWindow(&window, QRect()), "a service was fetched");
+
+    QPointer<QObject> fetched = m_fixture.serviceObject();
+    QVERIFY(fetched);
+    QCOMPARE(m_fixture.serviceObject(), fetched.data());
+    QVERIFY(m_fixture.service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
+    QVERIFY(plugin->ShowWindow(&window, QRect()));
 }
 
 void tst_Plugin::queryInterfaceHandsOutService()

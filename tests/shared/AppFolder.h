@@ -82,6 +82,13 @@ public:
                     | QFileDevice::ReadOther | QFileDevice::ExeOther);
     }
 
+    // The plugin's library beside its data, as an installation has it.
+    bool copyPlugin() const
+    {
+        const QString plugin = QStringLiteral(EH_PLUGIN_PATH);
+        return QFile::copy(plugin, dataFile(QFileInfo(plugin).fileName()));
+    }
+
     void activate() const
     {
         qputenv("CORE_PLUGIN_LIBRARY_PATH", QFile::encodeName(path()));
