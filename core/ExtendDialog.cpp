@@ -75,6 +75,15 @@ void ExtendDialog::setWindowTitle(const QString& title)
     QDialog::setWindowTitle(title);
 }
 
+// QWidget::setWindowTitle is not virtual: a caller holding a QWidget* skips
+// ours, so the strip follows the window title from the change event.
+void ExtendDialog::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowTitleChange && m_pTitleLabel)
+        m_pTitleLabel->setText(windowTitle());
+    QDialog::changeEvent(event);
+}
+
 void ExtendDialog::done(int result)
 {
     QDialog::done(result);

@@ -27,7 +27,8 @@ public:
     void AddMainWidget(QWidget* widget);
 
     // Sets the title the strip shows and the window's own title, so window
-    // managers and screen readers see it too.
+    // managers and screen readers see it too. QWidget::setWindowTitle called
+    // through a base pointer reaches the strip as well (changeEvent).
     void setWindowTitle(const QString& title);
 
     enWidgetType widgetType() const { return m_enType; }
@@ -41,6 +42,7 @@ public:
     void done(int result) override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

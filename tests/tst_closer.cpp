@@ -5,6 +5,7 @@
 #include "ExtendDialog.h"
 #include "HostWindows.h"
 #include "PluginFixture.h"
+#include "QuietTrace.h"
 #include "TraceCapture.h"
 
 #include <QApplication>
@@ -17,17 +18,11 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <optional>
+
 namespace {
 
 const char kDialupName[] = "DialupUIPlugin_dialogDialupMsg";
-
-QtMessageHandler g_testLog = nullptr;
-// Trace lines outside a capture would bury the test log; warnings pass.
-void quietTrace(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type != QtDebugMsg && !TraceCapture::isPlatformNoise(message) && g_testLog)
-        g_testLog(type, context, message);
-}
 
 // A dial-up dialog that counts the attempts to close it and may refuse them.
 class DialupDialog : public QDialog
@@ -82,6 +77,7 @@ class tst_Closer : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -114,21 +110,40 @@ private:
     bool tick() { return QMetaObject::invokeMethod(m_service, "slotCloseDialog"); }
     // Starts the try count from zero: it outlives tests and services.
     void resetTries();
+    // A refusing dial-up dialog over m_window after two close attempts, the
+    // timer held; null if that could not be set up.
+    DialupDialog* refusedTwice()
+    {
+        DialupDialog* dialup = addDialup(m_window, true);
+        if (!showError(m_window))
+            return nullptr;
+        holdTimer();
+        if (!tick() || !tick() || dialup->attempts() != 2)
+            return nullptr;
+        return dialup;
+    }
 
     PluginFixture m_fixture;
     QPointer<QObject> m_service;
     QPointer<QMainWindow> m_window;
     HostWindows m_windows;
+    // Trace lines outside a capture would bury the test log; warnings pass.
+    std::optional<QuietTrace> m_quiet;
 };
 
 void tst_Closer::initTestCase()
 {
     QVERIFY2(m_fixture.instance(), qPrintable(m_fixture.loader().errorString()));
     QVERIFY(m_fixture.plugin());
-    g_testLog = qInstallMessageHandler(&quietTrace);
+    m_quiet.emplace();
     if (qEnvironmentVariableIsEmpty("CORE_PLUGIN_LIBRARY_PATH"))
         qputenv("CORE_PLUGIN_LIBRARY_PATH", EH_APP_DIR);
     Change::setLanguage(QStringLiteral("en"));
+}
+
+void tst_Closer::cleanupTestCase()
+{
+    m_quiet.reset();
 }
 
 void tst_Closer::init()
@@ -365,12 +380,8 @@ void tst_Closer::errorDialogWithoutParent()
 
 void tst_Closer::triesCarryOver()
 {
-    DialupDialog* first = addDialup(m_window, true);
-    QVERIFY(showError(m_window));
-    holdTimer();
-    QVERIFY(tick());
-    QVERIFY(tick());
-    QCOMPARE(first->attempts(), 2);
+    DialupDialog* first = refusedTwice();
+    QVERIFY(first);
     QVERIFY(timer()->isActive());
 
     // Gone before the third attempt: the count is left where it was.
@@ -403,12 +414,8 @@ void tst_Closer::triesCarryOver()
 
 void tst_Closer::triesSurviveRelease()
 {
-    DialupDialog* first = addDialup(m_window, true);
-    QVERIFY(showError(m_window));
-    holdTimer();
-    QVERIFY(tick());
-    QVERIFY(tick());
-    QCOMPARE(first->attempts(), 2);
+    DialupDialog* first = refusedTwice();
+    QVERIFY(first);
 
     // The service goes and comes back; the host's windows stay.
     QPointer<ExtendDialog> oldError = m_window->findChild<ExtendDialog*>();

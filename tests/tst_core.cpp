@@ -4,6 +4,7 @@
 #include "Change.h"
 #include "CommonUtils.h"
 #include "ExtendDialog.h"
+#include "SavedEnvironment.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -81,9 +82,23 @@ QString findLrelease()
     return QFileInfo(path).isExecutable() ? path : QString();
 }
 
+// Shows `dialog`, moves it off where it placed itself and centres it.
+bool showAndCentre(QDialog* dialog)
+{
+    dialog->show();
+    if (!QTest::qWaitForWindowExposed(dialog))
+        return false;
+    // QDialog places itself when shown; start from somewhere else.
+    dialog->move(37, 41);
+    QCoreApplication::processEvents();
+    CommonUtils::MoveCentre(dialog);
+    QCoreApplication::processEvents();
+    return true;
+}
+
 } // namespace
 
-class TstCore : public QObject
+class tst_Core : public QObject
 {
     Q_OBJECT
 
@@ -103,6 +118,7 @@ private slots:
 
     void extendDialogFlags_data();
     void extendDialogFlags();
+    void extendDialogTitle_data();
     void extendDialogTitle();
     void extendDialogMainWidget();
     void extendDialogReplacesMainWidget();
@@ -117,23 +133,19 @@ private slots:
     void changeKeyAsGiven();
     void changeSwitchLanguage();
     void changeSystemLanguage();
-    void changeSecondFolder();
-    void changePluginFolderWins();
+    void changeCatalogFolder_data();
+    void changeCatalogFolder();
     void changeOwnContext_data();
     void changeOwnContext();
     void changeKeepsLayoutDirection_data();
     void changeKeepsLayoutDirection();
 
 private:
-    QByteArray m_savedEnv;
-    bool m_hadEnv = false;
-    QString m_savedCwd;
+    SavedEnvironment m_env {kEnvName};
 };
 
-void TstCore::initTestCase()
+void tst_Core::initTestCase()
 {
-    m_hadEnv = qEnvironmentVariableIsSet(kEnvName);
-    m_savedEnv = qgetenv(kEnvName);
     QVERIFY(QGuiApplication::primaryScreen());
     for (const char* lang : {"en", "de", "ar"}) {
         QVERIFY2(QFile::exists(builtCatalog(QLatin1String(lang))),
@@ -142,18 +154,15 @@ void TstCore::initTestCase()
     }
 }
 
-void TstCore::init()
+void tst_Core::init()
 {
     qputenv(kEnvName, QByteArrayLiteral(EH_APP_DIR));
     Change::setLanguage(QString());
 }
 
-void TstCore::cleanup()
+void tst_Core::cleanup()
 {
-    if (m_hadEnv)
-        qputenv(kEnvName, m_savedEnv);
-    else
-        qunsetenv(kEnvName);
+    m_env.restore();
     QLocale::setDefault(QLocale::system());
     Change::setLanguage(QString());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -162,7 +171,7 @@ void TstCore::cleanup()
 
 // --- CommonUtils::GetPluginLibraryPath -------------------------------------
 
-void TstCore::pluginLibraryPath_data()
+void tst_Core::pluginLibraryPath_data()
 {
     QTest::addColumn<bool>("set");
     QTest::addColumn<QByteArray>("value");
@@ -179,7 +188,7 @@ void TstCore::pluginLibraryPath_data()
     QTest::newRow("unset means the application folder") << false << QByteArray() << appDir;
 }
 
-void TstCore::pluginLibraryPath()
+void tst_Core::pluginLibraryPath()
 {
     QFETCH(bool, set);
     QFETCH(QByteArray, value);
@@ -193,7 +202,7 @@ void TstCore::pluginLibraryPath()
     QVERIFY(expected == QLatin1String("/") || !expected.endsWith(QLatin1Char('/')));
 }
 
-void TstCore::pluginLibraryPathReadEachCall()
+void tst_Core::pluginLibraryPathReadEachCall()
 {
     qputenv(kEnvName, "/first");
     QCOMPARE(CommonUtils::GetPluginLibraryPath(), QStringLiteral("/first"));
@@ -207,12 +216,12 @@ void TstCore::pluginLibraryPathReadEachCall()
 
 // --- CommonUtils::MoveCentre ----------------------------------------------
 
-void TstCore::moveCentreNull()
+void tst_Core::moveCentreNull()
 {
     CommonUtils::MoveCentre(nullptr);
 }
 
-void TstCore::moveCentre_data()
+void tst_Core::moveCentre_data()
 {
     // Parent geometries are client areas; an empty one means "no parent".
     QTest::addColumn<QRect>("parentGeometry");
@@ -236,7 +245,7 @@ void TstCore::moveCentre_data()
         << QRect(700, 20, 200, 100) << true << small << false << false;
 }
 
-void TstCore::moveCentre()
+void tst_Core::moveCentre()
 {
     QFETCH(QRect, parentGeometry);
     QFETCH(bool, parentShown);
@@ -257,14 +266,7 @@ void TstCore::moveCentre()
     std::unique_ptr<QDialog> owned = std::make_unique<QDialog>(parent.get());
     QDialog* dialog = owned.get();
     dialog->setFixedSize(dialogSize);
-    dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    // QDialog places itself when shown; start from somewhere else.
-    dialog->move(37, 41);
-    QCoreApplication::processEvents();
-
-    CommonUtils::MoveCentre(dialog);
-    QCoreApplication::processEvents();
+    QVERIFY(showAndCentre(dialog));
 
     const QRect available = dialog->screen()->availableGeometry();
     const QRect frame = dialog->frameGeometry();
@@ -300,7 +302,7 @@ void TstCore::moveCentre()
     }
 }
 
-void TstCore::moveCentreOverChildWidgetsWindow()
+void tst_Core::moveCentreOverChildWidgetsWindow()
 {
     // A dialog made over a widget inside the window centres on the window.
     QWidget window;
@@ -313,12 +315,7 @@ void TstCore::moveCentreOverChildWidgetsWindow()
     auto owned = std::make_unique<QDialog>(corner);
     QDialog* dialog = owned.get();
     dialog->setFixedSize(200, 100);
-    dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    dialog->move(37, 41);
-    QCoreApplication::processEvents();
-    CommonUtils::MoveCentre(dialog);
-    QCoreApplication::processEvents();
+    QVERIFY(showAndCentre(dialog));
 
     const QPoint got = dialog->frameGeometry().center();
     const QPoint want = window.frameGeometry().center();
@@ -332,7 +329,7 @@ void TstCore::moveCentreOverChildWidgetsWindow()
 
 // --- ExtendDialog -----------------------------------------------------------
 
-void TstCore::extendDialogFlags_data()
+void tst_Core::extendDialogFlags_data()
 {
     QTest::addColumn<int>("flags");
     QTest::addColumn<int>("type");
@@ -345,7 +342,7 @@ void TstCore::extendDialogFlags_data()
         << int(Qt::Tool | Qt::FramelessWindowHint) << int(WIDGET_TYPE_NORMAL) << int(Qt::Tool);
 }
 
-void TstCore::extendDialogFlags()
+void tst_Core::extendDialogFlags()
 {
     QFETCH(int, flags);
     QFETCH(int, type);
@@ -359,25 +356,45 @@ void TstCore::extendDialogFlags()
     QCOMPARE(dialog.windowFlags() & hints, hints);
 }
 
-void TstCore::extendDialogTitle()
+// The strip and the window title say the same, whichever setWindowTitle the
+// caller reaches: ours, or QWidget's through a base pointer.
+void tst_Core::extendDialogTitle_data()
 {
-    ExtendDialog dialog(nullptr, Qt::WindowCloseButtonHint, WIDGET_TYPE_MESSAGE);
-    auto* strip = dialog.findChild<QLabel*>(QStringLiteral("ExtendDialog_labelTitle"));
-    QVERIFY(strip);
+    QTest::addColumn<bool>("throughQWidget");
+    QTest::addColumn<QString>("title");
 
     const QString titles[]
         = {QStringLiteral("Verbindungsfehler"), QStringLiteral("خطأ في الاتصال"), QString()};
-    for (const QString& title : titles) {
-        dialog.setWindowTitle(title);
-        QCOMPARE(dialog.windowTitle(), title);
-        QCOMPARE(strip->text(), title);
+    for (const bool throughQWidget : {false, true}) {
+        for (const QString& title : titles) {
+            QTest::addRow(
+                "%s, \"%s\"", throughQWidget ? "QWidget" : "ExtendDialog", qPrintable(title))
+                << throughQWidget << title;
+        }
     }
-    // Also when called through the base class.
-    static_cast<QWidget&>(dialog).setWindowTitle(QStringLiteral("through QWidget"));
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("through QWidget"));
 }
 
-void TstCore::extendDialogMainWidget()
+void tst_Core::extendDialogTitle()
+{
+    QFETCH(bool, throughQWidget);
+    QFETCH(QString, title);
+
+    ExtendDialog dialog(nullptr, Qt::WindowCloseButtonHint, WIDGET_TYPE_MESSAGE);
+    auto* strip = dialog.findChild<QLabel*>(QStringLiteral("ExtendDialog_labelTitle"));
+    QVERIFY(strip);
+    // A title before, so the empty one is a change too.
+    dialog.setWindowTitle(QStringLiteral("before"));
+    QCOMPARE(strip->text(), QStringLiteral("before"));
+
+    if (throughQWidget)
+        static_cast<QWidget&>(dialog).setWindowTitle(title);
+    else
+        dialog.setWindowTitle(title);
+    QCOMPARE(dialog.windowTitle(), title);
+    QCOMPARE(strip->text(), title);
+}
+
+void tst_Core::extendDialogMainWidget()
 {
     QWidget elsewhere;
     ExtendDialog dialog(nullptr, Qt::WindowCloseButtonHint, WIDGET_TYPE_NORMAL);
@@ -401,7 +418,7 @@ void TstCore::extendDialogMainWidget()
     QVERIFY(body->width() >= 120 && body->height() >= 60);
 }
 
-void TstCore::extendDialogReplacesMainWidget()
+void tst_Core::extendDialogReplacesMainWidget()
 {
     ExtendDialog dialog(nullptr, Qt::WindowCloseButtonHint, WIDGET_TYPE_NORMAL);
     QPointer<QWidget> first = new QWidget;
@@ -422,7 +439,7 @@ void TstCore::extendDialogReplacesMainWidget()
     QCOMPARE(second->parentWidget(), &dialog);
 }
 
-void TstCore::extendDialogCloseEvent_data()
+void tst_Core::extendDialogCloseEvent_data()
 {
     QTest::addColumn<bool>("shown");
     QTest::addColumn<QString>("how");
@@ -439,7 +456,7 @@ void TstCore::extendDialogCloseEvent_data()
     QTest::newRow("close() deleting on close") << true << "closeDelete" << 1 << 1;
 }
 
-void TstCore::extendDialogCloseEvent()
+void tst_Core::extendDialogCloseEvent()
 {
     QFETCH(bool, shown);
     QFETCH(QString, how);
@@ -490,7 +507,7 @@ void TstCore::extendDialogCloseEvent()
 
 // --- Change -----------------------------------------------------------------
 
-void TstCore::changeNoCatalog()
+void tst_Core::changeNoCatalog()
 {
     QTemporaryDir empty;
     QVERIFY(empty.isValid());
@@ -505,7 +522,7 @@ void TstCore::changeNoCatalog()
     QCOMPARE(Change::catalogFile(kContext), QString());
 }
 
-void TstCore::changeBuiltCatalogs_data()
+void tst_Core::changeBuiltCatalogs_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("catalog");
@@ -532,7 +549,7 @@ void TstCore::changeBuiltCatalogs_data()
     }
 }
 
-void TstCore::changeBuiltCatalogs()
+void tst_Core::changeBuiltCatalogs()
 {
     QFETCH(QString, language);
     QFETCH(QString, catalog);
@@ -548,7 +565,7 @@ void TstCore::changeBuiltCatalogs()
 // Without a translation the very string given comes back, and a key that
 // the catalogs could only see in part (up to a NUL, or with a lone surrogate
 // turned into "?") is not looked up at all.
-void TstCore::changeKeyAsGiven_data()
+void tst_Core::changeKeyAsGiven_data()
 {
     QTest::addColumn<QString>("key");
 
@@ -564,7 +581,7 @@ void TstCore::changeKeyAsGiven_data()
     QTest::newRow("a surrogate pair") << QString::fromUtf8("\xF0\x9F\x98\x80 no text");
 }
 
-void TstCore::changeKeyAsGiven()
+void tst_Core::changeKeyAsGiven()
 {
     QFETCH(QString, key);
 
@@ -576,7 +593,7 @@ void TstCore::changeKeyAsGiven()
     QCOMPARE(result.constData(), key.constData());
 }
 
-void TstCore::changeUnknownKey()
+void tst_Core::changeUnknownKey()
 {
     Change::setLanguage(QStringLiteral("de"));
     QCOMPARE(
@@ -589,7 +606,7 @@ void TstCore::changeUnknownKey()
     QCOMPARE(Change::catalogFile(QStringLiteral("NoSuchPlugin")), QString());
 }
 
-void TstCore::changeSwitchLanguage()
+void tst_Core::changeSwitchLanguage()
 {
     const QString key = QStringLiteral("IDS_BUTTON_CANCEL");
     const char* order[] = {"de", "ar", "en", "de", "xx"};
@@ -601,7 +618,7 @@ void TstCore::changeSwitchLanguage()
     }
 }
 
-void TstCore::changeSystemLanguage()
+void tst_Core::changeSystemLanguage()
 {
     // An empty language is the user's locale.
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
@@ -610,39 +627,50 @@ void TstCore::changeSystemLanguage()
         sourceCatalog(QStringLiteral("de")).value(QStringLiteral("IDS_BUTTON_CANCEL")));
 }
 
-void TstCore::changeSecondFolder()
+// The catalog is looked for in the plugin's own folder first, then in the
+// application's translations folder. Arabic under the German name tells
+// which file was read.
+void tst_Core::changeCatalogFolder_data()
 {
-    QTemporaryDir tmp;
-    QVERIFY(tmp.isValid());
-    // The Arabic catalog under the German name: the text tells which was read.
-    const QString second = tmp.filePath(QStringLiteral("translations/ErrorHandleUIPlugin_de.qm"));
-    QVERIFY(copyFile(builtCatalog(QStringLiteral("ar")), second));
-    qputenv(kEnvName, QFile::encodeName(tmp.path()));
+    QTest::addColumn<QString>("inPluginFolder"); // catalog copied there, or none
+    QTest::addColumn<QString>("inSecondFolder");
+    QTest::addColumn<QString>("answersFrom");
+    QTest::addColumn<bool>("fromPluginFolder");
 
-    Change::setLanguage(QStringLiteral("de"));
-    QCOMPARE(Change::tr(QStringLiteral("IDS_BUTTON_CANCEL"), kContext),
-        sourceCatalog(QStringLiteral("ar")).value(QStringLiteral("IDS_BUTTON_CANCEL")));
-    QCOMPARE(canonical(Change::catalogFile(kContext)), canonical(second));
+    QTest::newRow("second folder alone") << QString() << "ar"
+                                         << "ar" << false;
+    QTest::newRow("plugin folder wins") << "de"
+                                        << "ar"
+                                        << "de" << true;
+    QTest::newRow("plugin folder alone") << "ar" << QString() << "ar" << true;
 }
 
-void TstCore::changePluginFolderWins()
+void tst_Core::changeCatalogFolder()
 {
+    QFETCH(QString, inPluginFolder);
+    QFETCH(QString, inSecondFolder);
+    QFETCH(QString, answersFrom);
+    QFETCH(bool, fromPluginFolder);
+
     QTemporaryDir tmp;
     QVERIFY(tmp.isValid());
     const QString first = tmp.filePath(QStringLiteral("plugins/ErrorHandleUIPlugin/translations/"
                                                       "ErrorHandleUIPlugin_de.qm"));
     const QString second = tmp.filePath(QStringLiteral("translations/ErrorHandleUIPlugin_de.qm"));
-    QVERIFY(copyFile(builtCatalog(QStringLiteral("de")), first));
-    QVERIFY(copyFile(builtCatalog(QStringLiteral("ar")), second));
+    if (!inPluginFolder.isEmpty())
+        QVERIFY(copyFile(builtCatalog(inPluginFolder), first));
+    if (!inSecondFolder.isEmpty())
+        QVERIFY(copyFile(builtCatalog(inSecondFolder), second));
     qputenv(kEnvName, QFile::encodeName(tmp.path()));
 
     Change::setLanguage(QStringLiteral("de"));
     QCOMPARE(Change::tr(QStringLiteral("IDS_BUTTON_CANCEL"), kContext),
-        sourceCatalog(QStringLiteral("de")).value(QStringLiteral("IDS_BUTTON_CANCEL")));
-    QCOMPARE(canonical(Change::catalogFile(kContext)), canonical(first));
+        sourceCatalog(answersFrom).value(QStringLiteral("IDS_BUTTON_CANCEL")));
+    QCOMPARE(
+        canonical(Change::catalogFile(kContext)), canonical(fromPluginFolder ? first : second));
 }
 
-void TstCore::changeOwnContext_data()
+void tst_Core::changeOwnContext_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("greeting");
@@ -659,7 +687,7 @@ void TstCore::changeOwnContext_data()
                                                   << "en";
 }
 
-void TstCore::changeOwnContext()
+void tst_Core::changeOwnContext()
 {
     QFETCH(QString, language);
     QFETCH(QString, greeting);
@@ -705,7 +733,7 @@ void TstCore::changeOwnContext()
 
 // Loading or switching a catalog must not turn the host's layout direction
 // around: Qt 5 derives it anew from the catalogs on every language change.
-void TstCore::changeKeepsLayoutDirection_data()
+void tst_Core::changeKeepsLayoutDirection_data()
 {
     QTest::addColumn<Qt::LayoutDirection>("direction");
     QTest::addColumn<QString>("language");
@@ -716,7 +744,7 @@ void TstCore::changeKeepsLayoutDirection_data()
     QTest::newRow("left to right, German catalog") << Qt::LeftToRight << "de";
 }
 
-void TstCore::changeKeepsLayoutDirection()
+void tst_Core::changeKeepsLayoutDirection()
 {
     QFETCH(Qt::LayoutDirection, direction);
     QFETCH(QString, language);
@@ -732,5 +760,5 @@ void TstCore::changeKeepsLayoutDirection()
     QGuiApplication::setLayoutDirection(before);
 }
 
-QTEST_MAIN(TstCore)
+QTEST_MAIN(tst_Core)
 #include "tst_core.moc"

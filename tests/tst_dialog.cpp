@@ -6,6 +6,8 @@
 #include "HostWindows.h"
 #include "PluginFixture.h"
 #include "QtCompat.h"
+#include "QuietTrace.h"
+#include "Rows.h"
 #include "TraceCapture.h"
 
 #include <QAccessible>
@@ -31,6 +33,8 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <QtTest>
+
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -194,14 +198,6 @@ private:
     }
 };
 
-// Trace lines outside a capture would bury the test log; warnings pass.
-QtMessageHandler g_testLog = nullptr;
-void quietTrace(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type != QtDebugMsg && !TraceCapture::isPlatformNoise(message) && g_testLog)
-        g_testLog(type, context, message);
-}
-
 // Accessibility events as a screen reader would get them.
 struct AlertLog
 {
@@ -220,6 +216,7 @@ class tst_Dialog : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -230,13 +227,14 @@ private slots:
     void showWithoutParent_data();
     void showWithoutParent();
     void windowFrame();
+    void contentLayout_data();
     void contentLayout();
     void labelsAndButtons();
     void focusOnDiagnose();
     void texts_data();
     void texts();
-    void codeLineWithoutReport_data();
-    void codeLineWithoutReport();
+    void codeLine_data();
+    void codeLine();
     void messages_data();
     void messages();
     void translationKeptOnRepeat();
@@ -298,6 +296,8 @@ private:
     QPointer<QObject> m_service;
     QPointer<QMainWindow> m_window;
     HostWindows m_windows;
+    // Trace lines outside a capture would bury the test log; warnings pass.
+    std::optional<QuietTrace> m_quiet;
     QByteArray m_appDir;
 };
 
@@ -305,13 +305,18 @@ void tst_Dialog::initTestCase()
 {
     QVERIFY2(m_fixture.instance(), qPrintable(m_fixture.loader().errorString()));
     QVERIFY(m_fixture.plugin());
-    g_testLog = qInstallMessageHandler(&quietTrace);
+    m_quiet.emplace();
     m_appDir = qgetenv("CORE_PLUGIN_LIBRARY_PATH");
     if (m_appDir.isEmpty())
         m_appDir = QByteArrayLiteral(EH_APP_DIR);
     qputenv("CORE_PLUGIN_LIBRARY_PATH", m_appDir);
     Change::setLanguage(QStringLiteral("en"));
     QVERIFY(!Change::catalogFile(QLatin1String(kContext)).isEmpty());
+}
+
+void tst_Dialog::cleanupTestCase()
+{
+    m_quiet.reset();
 }
 
 void tst_Dialog::init()
@@ -529,52 +534,72 @@ void tst_Dialog::windowFrame()
         qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
 }
 
+// What the user sees of the content, in either reading direction: the icon
+// before the text with a 15 pixel gap and beside both lines, the code line
+// under the message and starting where it starts, Diagnose before Cancel
+// at the end of the row below, 9 pixels clear of the edges, all of it inside
+// the dialog's fixed size.
+void tst_Dialog::contentLayout_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("left to right") << Qt::LeftToRight;
+    QTest::newRow("right to left") << Qt::RightToLeft;
+}
+
 void tst_Dialog::contentLayout()
 {
+    QFETCH(Qt::LayoutDirection, direction);
+
+    qApp->setLayoutDirection(direction);
     ExtendDialog* dialog = show691();
     QVERIFY(dialog);
     DialogParts parts(dialog);
     QVERIFY(parts.complete());
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
 
     // The one content widget is the dialog's own child, below the title strip.
     QCOMPARE(parts.content->parentWidget(), static_cast<QWidget*>(dialog));
     QCOMPARE(dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 2);
     QVERIFY(parts.content->geometry().top() >= parts.title->geometry().bottom());
 
-    QCOMPARE(parts.main->contentsMargins(), QMargins(9, 9, 9, 9));
-    QCOMPARE(parts.main->count(), 3);
-    QCOMPARE(parts.main->stretch(0), 0);
-    QCOMPARE(parts.main->stretch(2), 0);
-    QCOMPARE(parts.spacer->sizeHint().height(), 3);
-    QCOMPARE(parts.spacer->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
-
-    QCOMPARE(parts.grid->alignment(), Qt::Alignment(Qt::AlignVCenter));
-    QCOMPARE(parts.grid->horizontalSpacing(), 15);
-    QCOMPARE(parts.grid->count(), 3);
-    struct Cell
-    {
-        QWidget* widget;
-        int row, column, rowSpan, columnSpan;
+    // Reading order as distances from the start edge of the content.
+    const bool rtl = direction == Qt::RightToLeft;
+    const int width = parts.content->width();
+    const auto start = [&](QWidget* w) {
+        const QRect r = w->geometry();
+        return rtl ? width - 1 - r.right() : r.left();
     };
-    for (const Cell& cell : {Cell {parts.icon, 0, 0, 2, 1}, Cell {parts.message, 0, 1, 1, 1},
-             Cell {parts.code, 1, 1, 1, 1}}) {
-        const int index = parts.grid->indexOf(cell.widget);
-        QVERIFY(index >= 0);
-        int row = -1, column = -1, rowSpan = -1, columnSpan = -1;
-        parts.grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-        QCOMPARE(row, cell.row);
-        QCOMPARE(column, cell.column);
-        QCOMPARE(rowSpan, cell.rowSpan);
-        QCOMPARE(columnSpan, cell.columnSpan);
-    }
+    const auto end = [&](QWidget* w) {
+        const QRect r = w->geometry();
+        return rtl ? width - 1 - r.left() : r.right();
+    };
+    const QRect icon = parts.icon->geometry();
+    const QRect message = parts.message->geometry();
+    const QRect code = parts.code->geometry();
 
-    QCOMPARE(parts.buttons->alignment(), Qt::Alignment(Qt::AlignRight));
-    QCOMPARE(parts.buttons->count(), 2);
-    QCOMPARE(parts.buttons->itemAt(0)->widget(), parts.diagnose);
-    QCOMPARE(parts.buttons->itemAt(1)->widget(), parts.cancel);
-    // On screen: Diagnose left of Cancel, the pair at the right edge.
-    QVERIFY(parts.diagnose->geometry().right() < parts.cancel->geometry().left());
-    QVERIFY(parts.cancel->geometry().right() >= parts.content->width() - 9 - 1);
+    QCOMPARE(start(parts.icon), 9);
+    QCOMPARE(start(parts.message) - end(parts.icon) - 1, 15);
+    QCOMPARE(start(parts.code), start(parts.message));
+    QVERIFY(code.top() > message.bottom());
+    // Beside both lines, centred on them.
+    QVERIFY(icon.center().y() >= message.top() && icon.center().y() <= code.bottom());
+    QVERIFY(icon.top() >= 9);
+
+    QVERIFY(end(parts.diagnose) < start(parts.cancel));
+    QCOMPARE(end(parts.cancel), width - 1 - 9);
+    QCOMPARE(parts.diagnose->geometry().top(), parts.cancel->geometry().top());
+    QVERIFY(parts.diagnose->geometry().top() - code.bottom() - 1 >= 3);
+    QVERIFY(parts.cancel->geometry().bottom() <= parts.content->height() - 1 - 9);
+
+    // The fixed size (385 x 156 at 96 dpi, windowFrame) holds it all.
+    QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+    for (QWidget* part :
+        {static_cast<QWidget*>(parts.title), parts.content, static_cast<QWidget*>(parts.icon),
+            static_cast<QWidget*>(parts.message), static_cast<QWidget*>(parts.code),
+            static_cast<QWidget*>(parts.diagnose), static_cast<QWidget*>(parts.cancel)}) {
+        const QRect inDialog(part->mapTo(dialog, QPoint(0, 0)), part->size());
+        QVERIFY2(dialog->rect().contains(inDialog), qPrintable(part->metaObject()->className()));
+    }
 }
 
 void tst_Dialog::labelsAndButtons()
@@ -676,24 +701,35 @@ void tst_Dialog::texts()
     QCOMPARE(parts.icon->accessibleName(), catalogText(language, "IDS_ICON_WARNING"));
 }
 
-void tst_Dialog::codeLineWithoutReport_data()
+// The code line writes every code a host may report, in decimal; with
+// nothing reported (code 0 is refused) it reads 0 and the message is empty.
+void tst_Dialog::codeLine_data()
 {
-    QTest::addColumn<bool>("reportZero");
-    QTest::newRow("nothing reported") << false;
-    QTest::newRow("code 0 refused") << true;
+    QTest::addColumn<bool>("report");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("decimal");
+
+    for (const Rows::ErrorCode& row : Rows::errorCodes())
+        QTest::newRow(row.name) << true << row.code << QString::fromLatin1(row.decimal);
+    QTest::newRow("nothing reported") << false << 0 << "0";
+    QTest::newRow("code 0 refused") << true << 0 << "0";
 }
 
-void tst_Dialog::codeLineWithoutReport()
+void tst_Dialog::codeLine()
 {
-    QFETCH(bool, reportZero);
-    if (reportZero)
-        QVERIFY(!service()->checkValid(0, QStringLiteral("IDS_ERROR_691")));
+    QFETCH(bool, report);
+    QFETCH(int, code);
+    QFETCH(QString, decimal);
+
+    if (report)
+        QCOMPARE(service()->checkValid(code, QStringLiteral("IDS_ERROR_691")), code != 0);
     QVERIFY(plugin()->ShowWindow(m_window, QRect()));
     DialogParts parts(dialogOf(m_window));
     QVERIFY(parts.complete());
     QVERIFY(parts.dialog->isVisible());
-    QCOMPARE(parts.code->text(), QStringLiteral("Error code: 0"));
-    QCOMPARE(parts.message->text(), QString());
+    QCOMPARE(parts.code->text(), QStringLiteral("Error code: ") + decimal);
+    if (code == 0)
+        QCOMPARE(parts.message->text(), QString());
 }
 
 void tst_Dialog::messages_data()
@@ -1112,9 +1148,7 @@ void tst_Dialog::enterRunsDiagnose()
     QFETCH(int, key);
 
     AppFolder folder(AppFolder::Contents::CopyOfBuild);
-    QVERIFY(folder.isValid());
-    QVERIFY(folder.useRecorder());
-    folder.activate();
+    QVERIFY(folder.activateWithRecorder());
 
     DialogParts parts(show691());
     QVERIFY(parts.complete());
@@ -1314,9 +1348,7 @@ void tst_Dialog::mnemonics()
     QFETCH(QString, language);
 
     AppFolder folder(AppFolder::Contents::CopyOfBuild);
-    QVERIFY(folder.isValid());
-    QVERIFY(folder.useRecorder());
-    folder.activate();
+    QVERIFY(folder.activateWithRecorder());
     Change::setLanguage(language);
 
     DialogParts parts(show691());
@@ -1659,9 +1691,7 @@ void tst_Dialog::mainWindowDestroyed()
     QFETCH(bool, hideFirst);
 
     AppFolder folder(AppFolder::Contents::CopyOfBuild);
-    QVERIFY(folder.isValid());
-    QVERIFY(folder.useRecorder());
-    folder.activate();
+    QVERIFY(folder.activateWithRecorder());
 
     QPointer<ExtendDialog> dialog = show691();
     QVERIFY(dialog);

@@ -5,7 +5,11 @@
 // interfaces; every case ends with the host alive and nothing started that
 // Config.xml did not name.
 #include "AppFolder.h"
+#include "ErrorDialogs.h"
 #include "PluginFixture.h"
+#include "Rows.h"
+#include "SavedEnvironment.h"
+#include "UnreadableFile.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -19,10 +23,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
-#include <QXmlStreamWriter>
 #include <QtTest>
 
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -31,34 +35,6 @@ const char kCancelButton[] = "ErrorHandle_buttonCancel";
 
 // Long enough for a started recorder to have written its file.
 constexpr int kNothingStartedMs = 500;
-
-void processEvents()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
-QList<QDialog*> dialogsUnder(const QWidget& window)
-{
-    return window.findChildren<QDialog*>();
-}
-
-// The dialog made last over `window`: children are kept in creation order.
-QDialog* newestDialog(const QWidget& window)
-{
-    const QList<QDialog*> direct
-        = window.findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly);
-    return direct.isEmpty() ? nullptr : direct.last();
-}
-
-QDialog* shownDialog(const QWidget& window)
-{
-    for (QDialog* dialog : dialogsUnder(window)) {
-        if (dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -94,13 +70,23 @@ private:
         QObject* object = m_fixture.serviceObject();
         return object ? object->findChild<QTimer*>() : nullptr;
     }
+    // `mainWindow` shown, error 691 reported and its dialog shown over it;
+    // null if not.
+    QDialog* show691(QWidget& mainWindow) const
+    {
+        mainWindow.show();
+        if (!service()->checkValid(691, QStringLiteral("IDS_ERROR_691"))
+            || !plugin()->ShowWindow(&mainWindow, QRect()))
+            return nullptr;
+        return visibleErrorDialogs(&mainWindow).value(0);
+    }
     // Waits long enough for a wrongly started tool to show itself.
     static void settle() { QTest::qWait(kNothingStartedMs); }
 
     PluginFixture m_fixture;
-    QByteArray m_savedAppDir;
+    std::optional<AppFolder> m_app;
+    SavedEnvironment m_env {"CORE_PLUGIN_LIBRARY_PATH", "RECORD_ARGS_FILE", "PATH"};
     QString m_savedCurrentDir;
-    QByteArray m_savedPath;
 };
 
 void tst_Faults::initTestCase()
@@ -109,9 +95,7 @@ void tst_Faults::initTestCase()
     QVERIFY(plugin());
     // The traces are tested elsewhere; here they would only slow the bursts.
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
-    m_savedAppDir = qgetenv("CORE_PLUGIN_LIBRARY_PATH");
     m_savedCurrentDir = QDir::currentPath();
-    m_savedPath = qgetenv("PATH");
 }
 
 void tst_Faults::init()
@@ -119,16 +103,18 @@ void tst_Faults::init()
     // A fresh service for every case: it keeps the tool path once read.
     plugin()->Release();
     QVERIFY(service());
+    // Config.xml names the recorder unless a case writes its own folder.
+    m_app.emplace();
+    QVERIFY(m_app->activateWithRecorder());
 }
 
 void tst_Faults::cleanup()
 {
     plugin()->Release();
-    processEvents();
-    qputenv("CORE_PLUGIN_LIBRARY_PATH", m_savedAppDir);
-    qunsetenv("RECORD_ARGS_FILE");
-    qputenv("PATH", m_savedPath);
+    settleEvents();
+    m_env.restore();
     QDir::setCurrent(m_savedCurrentDir);
+    m_app.reset();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
@@ -151,20 +137,14 @@ void tst_Faults::releaseUnderShownDialog()
     QFETCH(QString, press);
     QFETCH(bool, staysOpen);
 
-    AppFolder app;
-    QVERIFY(app.isValid());
-    QVERIFY(app.useRecorder());
-    app.activate();
+    const AppFolder& app = *m_app;
 
     QWidget mainWindow;
-    mainWindow.show();
-    QVERIFY(service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
-    QVERIFY(plugin()->ShowWindow(&mainWindow, QRect()));
-    QPointer<QDialog> dialog = shownDialog(mainWindow);
+    QPointer<QDialog> dialog = show691(mainWindow);
     QVERIFY(dialog);
 
     plugin()->Release();
-    processEvents();
+    settleEvents();
     QVERIFY(dialog);
     QVERIFY(dialog->isVisible());
 
@@ -175,7 +155,7 @@ void tst_Faults::releaseUnderShownDialog()
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    processEvents();
+    settleEvents();
     settle();
 
     QCOMPARE(!dialog.isNull() && dialog->isVisible(), staysOpen);
@@ -185,7 +165,7 @@ void tst_Faults::releaseUnderShownDialog()
     QVERIFY(service());
     QVERIFY(service()->checkValid(692, QStringLiteral("IDS_ERROR_692")));
     QVERIFY(plugin()->ShowWindow(&mainWindow, QRect()));
-    QDialog* fresh = newestDialog(mainWindow);
+    QDialog* fresh = newestDialog(&mainWindow);
     QVERIFY(fresh);
     QVERIFY(fresh->isVisible());
     auto* diagnose = fresh->findChild<QPushButton*>(QString::fromLatin1(kDiagnoseButton));
@@ -196,7 +176,7 @@ void tst_Faults::releaseUnderShownDialog()
         auto* cancel = dialog->findChild<QPushButton*>(QString::fromLatin1(kCancelButton));
         QVERIFY(cancel);
         QTest::mouseClick(cancel, Qt::LeftButton);
-        processEvents();
+        settleEvents();
         QVERIFY(dialog.isNull());
     }
     QTest::mouseClick(diagnose, Qt::LeftButton);
@@ -219,16 +199,10 @@ void tst_Faults::releaseUnderHiddenDialog()
 {
     QFETCH(bool, byDiagnose);
 
-    AppFolder app;
-    QVERIFY(app.isValid());
-    QVERIFY(app.useRecorder());
-    app.activate();
+    const AppFolder& app = *m_app;
 
     QWidget mainWindow;
-    mainWindow.show();
-    QVERIFY(service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
-    QVERIFY(plugin()->ShowWindow(&mainWindow, QRect()));
-    QPointer<QDialog> dialog = shownDialog(mainWindow);
+    QPointer<QDialog> dialog = show691(mainWindow);
     QVERIFY(dialog);
 
     if (byDiagnose) {
@@ -240,14 +214,14 @@ void tst_Faults::releaseUnderHiddenDialog()
     } else {
         plugin()->Hide();
     }
-    processEvents();
+    settleEvents();
     QVERIFY(dialog);
     QVERIFY(dialog->isHidden());
 
     plugin()->Release();
-    processEvents();
+    settleEvents();
     QVERIFY2(dialog.isNull(), "a hidden dialog outlived the service under the main window");
-    QCOMPARE(dialogsUnder(mainWindow).size(), 0);
+    QCOMPARE(errorDialogs(&mainWindow).size(), 0);
 }
 
 // The host destroys its main window, and with it the dialog, while the close
@@ -273,10 +247,7 @@ void tst_Faults::mainWindowDestroyedUnderDialog()
     QVERIFY(timer);
 
     QPointer<QWidget> mainWindow = new QWidget;
-    mainWindow->show();
-    QVERIFY(service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
-    QVERIFY(plugin()->ShowWindow(mainWindow, QRect()));
-    QPointer<QDialog> dialog = shownDialog(*mainWindow);
+    QPointer<QDialog> dialog = show691(*mainWindow);
     QVERIFY(dialog);
     if (hidden) {
         plugin()->Hide();
@@ -303,7 +274,7 @@ void tst_Faults::mainWindowDestroyedUnderDialog()
     QWidget another;
     another.show();
     QVERIFY(plugin()->ShowWindow(&another, QRect()));
-    QVERIFY(shownDialog(another));
+    QVERIFY(visibleErrorDialogs(&another).value(0));
 }
 
 // ShowWindow called in a burst without events in between, then once more
@@ -328,19 +299,19 @@ void tst_Faults::showWindowBurst()
     made.reserve(burst + 1);
     for (int i = 0; i < burst; ++i) {
         QVERIFY(plugin()->ShowWindow(&mainWindow, QRect()));
-        made << newestDialog(mainWindow);
+        made << newestDialog(&mainWindow);
     }
     QCOMPARE(made.size(), burst);
     QVERIFY(made.last()->isVisible());
 
-    processEvents();
+    settleEvents();
     QVERIFY(plugin()->ShowWindow(&mainWindow, QRect()));
-    made << newestDialog(mainWindow);
-    processEvents();
+    made << newestDialog(&mainWindow);
+    settleEvents();
 
-    const QList<QDialog*> left = dialogsUnder(mainWindow);
+    const QList<ExtendDialog*> left = errorDialogs(&mainWindow);
     QCOMPARE(left.size(), 1);
-    QVERIFY(left.first() == made.last());
+    QVERIFY(left.first() == made.last().data());
     QVERIFY(left.first()->isVisible());
     int alive = 0;
     for (const QPointer<QDialog>& dialog : qAsConst(made))
@@ -399,7 +370,7 @@ void tst_Faults::oddTools()
         QVERIFY(QDir::setCurrent(app.path()));
         qputenv("PATH",
             QFile::encodeName(app.path() + QStringLiteral("/tools"))
-                + QFile::encodeName(QString(QDir::listSeparator())) + m_savedPath);
+                + QFile::encodeName(QString(QDir::listSeparator())) + qgetenv("PATH"));
         tool = kind == QLatin1String("bare") ? QStringLiteral("recordargs")
                                              : QStringLiteral("tools/recordargs");
     } else if (kind == QLatin1String("missing")) {
@@ -424,77 +395,33 @@ void tst_Faults::oddTools()
     }
 }
 
-// Config.xml itself is broken or names the tool in a way that is not plain
-// text: no path, nothing started. A document that breaks off or goes wrong
-// inside the element must not yield the part read so far: that names another
-// file than the one meant ("C:\\Program" for "C:\\Program Files\\..."). A
-// large file with the element at its very end is still read.
+// Every Config.xml case the reader has, seen by the host: the tool is
+// started exactly where the document names it whole. A document that breaks
+// off or goes wrong inside the element must not yield the part read so far,
+// nor one pieced together from entities.
 void tst_Faults::brokenConfig_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("started");
-
-    // @TOOL@ stands for the recorder's path.
-    const QByteArray head = "<?xml version=\"1.0\"?>\n<Config><NetTriagePath>";
-    QTest::newRow("a folder") << QStringLiteral("folder") << QByteArray() << false;
-    QTest::newRow("missing") << QStringLiteral("missing") << QByteArray() << false;
-    QTest::newRow("empty file") << QStringLiteral("file") << QByteArray() << false;
-    QTest::newRow("well-formed") << QStringLiteral("file")
-                                 << head + "@TOOL@</NetTriagePath></Config>" << true;
-    QTest::newRow("garbage after the element")
-        << QStringLiteral("file") << head + "@TOOL@</NetTriagePath><<<&&" << true;
-    QTest::newRow("cut off in the path") << QStringLiteral("file") << head + "@TOOL@-v2" << false;
-    QTest::newRow("cut off in the end tag")
-        << QStringLiteral("file") << head + "@TOOL@</NetTriagePa" << false;
-    QTest::newRow("mismatched end tag")
-        << QStringLiteral("file") << head + "@TOOL@</NetTriagePathX></Config>" << false;
-    QTest::newRow("child element in the path")
-        << QStringLiteral("file") << head + "@TOOL@<b/>-v2</NetTriagePath></Config>" << false;
-    QTest::newRow("undeclared entity in the path")
-        << QStringLiteral("file") << head + "@TOOL@&v2;</NetTriagePath></Config>" << false;
-    QTest::newRow("path from an internal entity")
-        << QStringLiteral("file")
-        << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE Config [<!ENTITY t \"@TOOL@\">]>\n"
-                      "<Config><NetTriagePath>&t;</NetTriagePath></Config>")
-        << false;
-    QTest::newRow("path from an external entity")
-        << QStringLiteral("file")
-        << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE Config [<!ENTITY t SYSTEM "
-                      "\"file://@TOOL@\">]>\n<Config><NetTriagePath>&t;</NetTriagePath></Config>")
-        << false;
-    QTest::newRow("50 MB, element at the end") << QStringLiteral("large") << QByteArray() << true;
+    Rows::addConfigRows(QStringLiteral(EH_RECORDARGS_PATH), Rows::ConfigKinds::WithFiles);
 }
 
 void tst_Faults::brokenConfig()
 {
     QFETCH(QString, kind);
     QFETCH(QByteArray, content);
-    QFETCH(bool, started);
+    QFETCH(QString, expected);
+    const bool started = expected == QLatin1String(EH_RECORDARGS_PATH);
 
     AppFolder app;
-    QVERIFY(app.isValid());
     app.activate();
+    const QString secret = app.dataFile(QStringLiteral("secret.txt"));
+    QVERIFY(app.write(QStringLiteral("secret.txt"), QByteArrayLiteral("/opt/from-an-entity")));
 
-    const QByteArray recorder = QStringLiteral(EH_RECORDARGS_PATH).toHtmlEscaped().toUtf8();
     if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkpath(app.configFile()));
     } else if (kind == QLatin1String("file")) {
-        QFile file(app.configFile());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        const QByteArray bytes = QByteArray(content).replace("@TOOL@", recorder);
-        QCOMPARE(file.write(bytes), qint64(bytes.size()));
-    } else if (kind == QLatin1String("large")) {
-        QFile file(app.configFile());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config>\n") > 0);
-        const QByteArray filler = "  <Padding>" + QByteArray(1000, 'x') + "</Padding>\n";
-        const qint64 target = 50 * 1024 * 1024;
-        for (qint64 written = 0; written < target; written += filler.size())
-            QVERIFY(file.write(filler) == filler.size());
-        QVERIFY(file.write("  <NetTriagePath>" + recorder + "</NetTriagePath>\n</Config>\n") > 0);
-        file.close();
-        QVERIFY(QFileInfo(app.configFile()).size() > target);
+        QVERIFY(app.write(QStringLiteral("Config.xml"), Rows::withSecret(content, secret)));
+    } else if (kind == QLatin1String("unreadable")) {
+        QVERIFY2(makeUnreadableFile(app.configFile()), "no way here to make a file unreadable");
     }
 
     QVERIFY(service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
@@ -514,29 +441,20 @@ void tst_Faults::brokenConfig()
 // ends of its range too.
 void tst_Faults::extremeErrorCodes_data()
 {
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QByteArray>("argument");
-
-    QTest::newRow("INT_MIN") << INT_MIN << QByteArray("-2147483648");
-    QTest::newRow("INT_MAX") << INT_MAX << QByteArray("2147483647");
-    QTest::newRow("-1") << -1 << QByteArray("-1");
-    QTest::newRow("1") << 1 << QByteArray("1");
+    Rows::addErrorCodeRows();
 }
 
 void tst_Faults::extremeErrorCodes()
 {
     QFETCH(int, code);
-    QFETCH(QByteArray, argument);
+    QFETCH(QString, decimal);
 
-    AppFolder app;
-    QVERIFY(app.isValid());
-    QVERIFY(app.useRecorder());
-    app.activate();
+    const AppFolder& app = *m_app;
 
     QVERIFY(service()->checkValid(code, QStringLiteral("IDS_ERROR_%1").arg(code)));
     QVERIFY(service()->runNetTriage());
     QTRY_VERIFY(app.recorded());
-    QCOMPARE(app.recordedArgs(), argument + '\n');
+    QCOMPARE(app.recordedArgs(), decimal.toLatin1() + '\n');
 }
 
 QTEST_MAIN(tst_Faults)

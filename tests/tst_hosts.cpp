@@ -6,10 +6,13 @@
 // interfaces; like the host it links the core library, which stays loaded.
 #include "AppFolder.h"
 #include "Change.h"
+#include "ErrorDialogs.h"
 #include "ErrorHandleUIDefines.h"
 #include "ExtendDialog.h"
 #include "IErrorHandleUIService.h"
 #include "IUIPlugin.h"
+#include "PluginFixture.h"
+#include "SavedEnvironment.h"
 #include "TraceCapture.h"
 
 #include <QApplication>
@@ -45,35 +48,6 @@ const QString kTranslated691
     = QStringLiteral("The remote server did not accept the user name or "
                      "password. Check both, and Caps Lock, then try again.");
 constexpr int kShownChars = 2000;
-
-void processEvents()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-QList<ExtendDialog*> errorDialogs(const QWidget* window)
-{
-    return window->findChildren<ExtendDialog*>();
-}
-
-QList<ExtendDialog*> visibleErrorDialogs(const QWidget* window)
-{
-    QList<ExtendDialog*> out;
-    for (ExtendDialog* dialog : errorDialogs(window)) {
-        if (dialog->isVisible())
-            out << dialog;
-    }
-    return out;
-}
-
-ExtendDialog* newestDialog(const QWidget* window)
-{
-    const QList<ExtendDialog*> direct
-        = window->findChildren<ExtendDialog*>(QString(), Qt::FindDirectChildrenOnly);
-    return direct.isEmpty() ? nullptr : direct.last();
-}
 
 QLabel* messageLabel(QDialog* dialog)
 {
@@ -228,18 +202,9 @@ private slots:
     void unloadWithDialogLeftBehind();
 
 private:
-    IUIPlugin* plugin() const { return m_pPlugin; }
-    QObject* serviceObject() const
-    {
-        void* out = nullptr;
-        if (!m_pPlugin || !m_pPlugin->QueryInterface(SERVICE_ID_ERROR_HANDLE_UI, &out))
-            return nullptr;
-        return static_cast<QObject*>(out);
-    }
-    IErrorHandleUIService* service() const
-    {
-        return qobject_cast<IErrorHandleUIService*>(serviceObject());
-    }
+    IUIPlugin* plugin() const { return m_fixture.plugin(); }
+    QObject* serviceObject() const { return m_fixture.serviceObject(); }
+    IErrorHandleUIService* service() const { return m_fixture.service(); }
     QTimer* closeTimer() const
     {
         QObject* object = serviceObject();
@@ -264,32 +229,24 @@ private:
     // The plugin holds no service after a release, and the next one works.
     void verifyFreshServiceWorks(QWidget* window);
 
-    QPluginLoader m_loader {QStringLiteral(EH_PLUGIN_PATH)};
-    QPointer<QObject> m_pInstance;
-    IUIPlugin* m_pPlugin = nullptr;
+    // Unloading is allowed, as hosts that unload their plugins do.
+    PluginFixture m_fixture {PluginFixture::Unload::Allowed};
     QScopedPointer<AppFolder> m_app;
     QScopedPointer<TraceCapture> m_trace;
     QList<QPointer<QWidget>> m_windows;
-    QByteArray m_savedAppDir;
+    SavedEnvironment m_env {"CORE_PLUGIN_LIBRARY_PATH", "RECORD_ARGS_FILE"};
 };
 
 void tst_Hosts::initTestCase()
 {
-    // Unloading is allowed, as hosts that unload their plugins do.
-    m_loader.setLoadHints(QLibrary::LoadHints());
-    m_pInstance = m_loader.instance();
-    QVERIFY2(m_pInstance, qPrintable(m_loader.errorString()));
-    m_pPlugin = qobject_cast<IUIPlugin*>(m_pInstance);
-    QVERIFY(m_pPlugin);
-    m_savedAppDir = qgetenv("CORE_PLUGIN_LIBRARY_PATH");
+    QVERIFY2(m_fixture.instance(), qPrintable(m_fixture.loader().errorString()));
+    QVERIFY(plugin());
 }
 
 void tst_Hosts::init()
 {
     m_app.reset(new AppFolder(AppFolder::Contents::CopyOfBuild));
-    QVERIFY(m_app->isValid());
-    QVERIFY(m_app->useRecorder());
-    m_app->activate();
+    QVERIFY(m_app->activateWithRecorder());
     m_trace.reset(new TraceCapture);
     // A fresh service: it keeps the tool path once read.
     plugin()->Release();
@@ -298,15 +255,14 @@ void tst_Hosts::init()
 
 void tst_Hosts::cleanup()
 {
-    if (m_pInstance)
+    if (plugin())
         plugin()->Release();
     for (const QPointer<QWidget>& window : qAsConst(m_windows))
         delete window.data();
     m_windows.clear();
-    processEvents();
+    settleEvents();
     m_trace.reset();
-    qputenv("CORE_PLUGIN_LIBRARY_PATH", m_savedAppDir);
-    qunsetenv("RECORD_ARGS_FILE");
+    m_env.restore();
     m_app.reset();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
@@ -435,7 +391,7 @@ void tst_Hosts::releaseFromInside()
         QTest::keyClick(dialog, Qt::Key_C, Qt::ControlModifier);
     }
     QCOMPARE(released, 1);
-    processEvents();
+    settleEvents();
     if (!dialog)
         dialog = newestDialog(window);
 
@@ -444,7 +400,7 @@ void tst_Hosts::releaseFromInside()
         QVERIFY2(left->isVisible(), "a hidden dialog outlived its service");
     if (dialog && dialog->isVisible()) {
         dialog->close();
-        processEvents();
+        settleEvents();
         QVERIFY(!dialog);
     }
     verifyFreshServiceWorks(window);
@@ -534,7 +490,7 @@ void tst_Hosts::showFromInside()
         }
     }
     QCOMPARE(shown, 1);
-    processEvents();
+    settleEvents();
 
     const QList<ExtendDialog*> visible = visibleErrorDialogs(window);
     QCOMPARE(visible.size(), 1);
@@ -547,7 +503,7 @@ void tst_Hosts::showFromInside()
     QVERIFY(current->isHidden());
     // The next ShowWindow replaces it: still one dialog.
     QVERIFY(plugin()->ShowWindow(window, QRect()));
-    processEvents();
+    settleEvents();
     QVERIFY(!current);
     QCOMPARE(visibleErrorDialogs(window).size(), 1);
     current = newestDialog(window);
@@ -615,13 +571,13 @@ void tst_Hosts::releaseAndShowAnew()
         QTest::mouseClick(cancel, Qt::LeftButton);
     }
     QCOMPARE(done, 1);
-    processEvents();
+    settleEvents();
 
     if (first && first->isVisible()) {
         // Left behind by the released service for the user: closing it
         // must not disturb the new one.
         first->close();
-        processEvents();
+        settleEvents();
     }
     QVERIFY(!first);
     const QList<ExtendDialog*> visible = visibleErrorDialogs(window);
@@ -689,7 +645,7 @@ void tst_Hosts::oddParents()
     // The user closes the dialog left behind: the new one must not go with it.
     if (parent == QLatin1String("orphan"))
         current->close();
-    processEvents();
+    settleEvents();
 
     QWidget* holder = inMainWindow ? window : host.data();
     QVERIFY(holder);
@@ -704,7 +660,7 @@ void tst_Hosts::oddParents()
     plugin()->Hide();
     QVERIFY(dialog->isHidden());
     QVERIFY(plugin()->ShowWindow(host ? host.data() : window, QRect()));
-    processEvents();
+    settleEvents();
     QVERIFY(!dialog);
     QCOMPARE(visibleErrorDialogs(holder).size(), 1);
 }
@@ -923,7 +879,7 @@ void tst_Hosts::messageContents()
         QCOMPARE(clipboard->text(),
             QStringLiteral("Connection Error\n") + shown + QStringLiteral("\nError code: 691\n"));
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        processEvents();
+        settleEvents();
     }
 }
 
@@ -979,7 +935,7 @@ void tst_Hosts::siblingDialogs()
     QTimer* timer = closeTimer();
     QVERIFY(timer->isActive());
     QTRY_VERIFY(!timer->isActive());
-    processEvents();
+    settleEvents();
 
     const QString enter = traceEnter(QStringLiteral("slotCloseDialog"));
     const QString exit = traceExit(QStringLiteral("slotCloseDialog"));
@@ -1065,7 +1021,7 @@ void tst_Hosts::toolCannotStart()
     } else {
         QVERIFY(!service()->runNetTriage());
     }
-    processEvents();
+    settleEvents();
     QVERIFY(dialog);
     QVERIFY(dialog->isVisible());
     QStringList lines = m_trace->normalized();
@@ -1100,10 +1056,10 @@ void tst_Hosts::unloadWithDialogLeftBehind()
 
     plugin()->Release();
     m_trace.reset();
-    QVERIFY(m_loader.unload());
-    m_pPlugin = nullptr;
-    QVERIFY(!m_pInstance);
-    QVERIFY(!m_loader.isLoaded());
+    QVERIFY(m_fixture.loader().unload());
+    QVERIFY(!m_fixture.instance());
+    QVERIFY(!plugin());
+    QVERIFY(!m_fixture.loader().isLoaded());
     if (QFileInfo::exists(QStringLiteral("/proc/self/maps"))) {
         QFile maps(QStringLiteral("/proc/self/maps"));
         QVERIFY(maps.open(QIODevice::ReadOnly));
@@ -1125,11 +1081,11 @@ void tst_Hosts::unloadWithDialogLeftBehind()
     current->resize(current->size());
     current->repaint();
     QVERIFY(current->grab().size().isValid());
-    processEvents();
+    settleEvents();
     QVERIFY(!closed);
     QVERIFY(current->isVisible());
     QTest::keyClick(current, Qt::Key_Escape);
-    processEvents();
+    settleEvents();
     QVERIFY(!current);
 }
 

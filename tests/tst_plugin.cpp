@@ -1,6 +1,7 @@
 // The plugin object as the host sees it: loaded from the build tree with
 // QPluginLoader, reached through the host interfaces only.
 #include "PluginFixture.h"
+#include "SavedEnvironment.h"
 #include "TraceCapture.h"
 
 #include <QDialog>
@@ -22,6 +23,8 @@ private slots:
     void instanceIsShared();
     void castsByName_data();
     void castsByName();
+    void hostInterfaces_data();
+    void hostInterfaces();
     void viewsShareAddresses();
     void identity();
     void reservedAndNotify();
@@ -30,6 +33,8 @@ private slots:
     void queryInterfaceRejects_data();
     void queryInterfaceRejects();
     void queryInterfaceHandsOutService();
+    void onlyQueryInterfaceFetchesAnew_data();
+    void onlyQueryInterfaceFetchesAnew();
     void serviceCasts_data();
     void serviceCasts();
     void releaseDestroysServiceOnce_data();
@@ -132,6 +137,57 @@ void tst_Plugin::castsByName()
         QCOMPARE(cast, nullptr);
 }
 
+// What a host does with the plugin object and the service it hands out: a
+// qobject_cast to each host interface, then a call through what came back.
+void tst_Plugin::hostInterfaces_data()
+{
+    QTest::addColumn<QString>("object"); // "plugin" or "service"
+    QTest::addColumn<QString>("interface");
+    QTest::addColumn<bool>("answers");
+
+    for (const char* interface : {"IBasePlugin", "IUIPlugin", "INotify", "IErrorHandleUIService"}) {
+        const bool service = qstrcmp(interface, "IErrorHandleUIService") == 0;
+        QTest::addRow("plugin as %s", interface) << "plugin" << interface << !service;
+        QTest::addRow("service as %s", interface) << "service" << interface << service;
+    }
+}
+
+void tst_Plugin::hostInterfaces()
+{
+    QFETCH(QString, object);
+    QFETCH(QString, interface);
+    QFETCH(bool, answers);
+
+    QObject* target
+        = object == QLatin1String("plugin") ? m_fixture.instance() : m_fixture.serviceObject();
+    QVERIFY(target);
+    bool answered = false;
+    if (interface == QLatin1String("IBasePlugin")) {
+        if (auto* base = qobject_cast<IBasePlugin*>(target)) {
+            answered = true;
+            QCOMPARE(base->GetPluginName(), QStringLiteral("ErrorHandleUIPlugin"));
+        }
+    } else if (interface == QLatin1String("IUIPlugin")) {
+        if (auto* ui = qobject_cast<IUIPlugin*>(target)) {
+            answered = true;
+            QVERIFY(ui->CheckParam(QStringLiteral("x")));
+        }
+    } else if (interface == QLatin1String("INotify")) {
+        if (auto* notify = qobject_cast<INotify*>(target)) {
+            answered = true;
+            QCOMPARE(notify->Notify(1, 2, 3), 0);
+        }
+    } else if (interface == QLatin1String("IErrorHandleUIService")) {
+        if (auto* service = qobject_cast<IErrorHandleUIService*>(target)) {
+            answered = true;
+            TraceCapture trace;
+            QVERIFY(service->checkValid(691, QStringLiteral("IDS_ERROR_691")));
+            QCOMPARE(trace.normalized(), QStringList {traceEnter("checkValid")});
+        }
+    }
+    QCOMPARE(answered, answers);
+}
+
 void tst_Plugin::viewsShareAddresses()
 {
     QObject* object = m_fixture.instance();
@@ -220,6 +276,47 @@ void tst_Plugin::queryInterfaceRejects()
     void* out = &sentinel;
     QVERIFY(!m_fixture.plugin()->QueryInterface(id, &out));
     QCOMPARE(out, static_cast<void*>(&sentinel));
+}
+
+// After a release only QueryInterface fetches a service, once: Init and the
+// window operations leave the plugin without one, and a second
+// QueryInterface hands out the service the first one fetched.
+void tst_Plugin::onlyQueryInterfaceFetchesAnew_data()
+{
+    QTest::addColumn<QString>("call");
+    for (const char* call : {"Init", "ShowWindow", "ShowWindow without parent", "Hide", "SetParam"})
+        QTest::newRow(call) << QString::fromLatin1(call);
+}
+
+void tst_Plugin::onlyQueryInterfaceFetchesAnew()
+{
+    QFETCH(QString, call);
+
+    IUIPlugin* plugin = m_fixture.plugin();
+    QWidget window;
+    window.show();
+    QPointer<QObject> before = m_fixture.serviceObject();
+    QVERIFY(before);
+    plugin->Release();
+    QVERIFY(before.isNull());
+
+    if (call == QLatin1String("Init"))
+        QVERIFY(plugin->Init());
+    else if (call == QLatin1String("ShowWindow"))
+        QVERIFY(!plugin->ShowWindow(&window, QRect()));
+    else if (call == QLatin1String("ShowWindow without parent"))
+        QVERIFY(!plugin->ShowWindow());
+    else if (call == QLatin1String("Hide"))
+        plugin->Hide();
+    else
+        plugin->SetParam(1);
+    QVERIFY2(!plugin->ShowWindow(&window, QRect()), "a service was fetched");
+
+    QPointer<QObject> fetched = m_fixture.serviceObject();
+    QVERIFY(fetched);
+    QCOMPARE(m_fixture.serviceObject(), fetched.data());
+    QVERIFY(m_fixture.service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
+    QVERIFY(plugin->ShowWindow(&window, QRect()));
 }
 
 void tst_Plugin::queryInterfaceHandsOutService()
@@ -383,7 +480,7 @@ void tst_Plugin::hostHandlerSeesDefaultCategory()
 {
     IUIPlugin* plugin = m_fixture.plugin();
     // No Config.xml there: the lookup writes its non-trace message too.
-    const QByteArray savedPath = qgetenv("CORE_PLUGIN_LIBRARY_PATH");
+    const SavedEnvironment saved {"CORE_PLUGIN_LIBRARY_PATH"};
     QTemporaryDir empty;
     QVERIFY(empty.isValid());
     qputenv("CORE_PLUGIN_LIBRARY_PATH", QFile::encodeName(empty.path()));
@@ -401,7 +498,7 @@ void tst_Plugin::hostHandlerSeesDefaultCategory()
     plugin->Hide();
     QTRY_VERIFY(trace.lines().last().endsWith(QLatin1String("pDialog is NULL exit")));
     plugin->Release();
-    qputenv("CORE_PLUGIN_LIBRARY_PATH", savedPath);
+    saved.restore();
 
     const QVector<TraceCapture::Record> records = trace.records();
     QVERIFY(records.size() > 10);
@@ -410,7 +507,7 @@ void tst_Plugin::hostHandlerSeesDefaultCategory()
         const QByteArray line = record.message.toUtf8();
         QVERIFY2(record.category == "default", line.constData());
         QVERIFY2(record.file == "(null)" && record.line == 0 && record.function == "(null)",
-                 line.constData());
+            line.constData());
     }
 }
 

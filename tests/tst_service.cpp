@@ -1,10 +1,14 @@
 // The error-handling service without its dialog: the singleton, the recorded
 // error, Config.xml and starting the diagnostic tool.
 
+#include "AppFolder.h"
 #include "ErrorHandleUIService.h"
 #include "IUIPlugin.h"
 #include "QtCompat.h"
+#include "Rows.h"
+#include "SavedEnvironment.h"
 #include "TraceCapture.h"
+#include "UnreadableFile.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -22,40 +26,17 @@
 #include <climits>
 #include <memory>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-
 namespace {
 
 const char kEnvName[] = "CORE_PLUGIN_LIBRARY_PATH";
 const char kRecordEnv[] = "RECORD_ARGS_FILE";
-const char kSecretMark[] = "@SECRET@";
 const QString kSecretText = QStringLiteral("/opt/from-an-external-entity");
 const QString kRun = QStringLiteral("runNetTriage");
 const QString kGet = QStringLiteral("getNetTriagePath");
 const QString kCheck = QStringLiteral("checkValid");
 const QString kNoTool = QStringLiteral("file doesn't exist, exit");
-
-QByteArray configNaming(const QString& tool)
-{
-    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config>\n"
-                             "    <NetTriagePath>")
-        + tool.toHtmlEscaped().toUtf8() + QByteArrayLiteral("</NetTriagePath>\n</Config>\n");
-}
-
-// UTF-16 with its byte order mark, as Notepad saves it.
-QByteArray utf16(const QString& text, QSysInfo::Endian order)
-{
-    QByteArray bytes;
-    for (const QChar unit : QChar(0xFEFF) + text) {
-        const char high = char(unit.unicode() >> 8);
-        const char low = char(unit.unicode() & 0xFF);
-        bytes.append(order == QSysInfo::BigEndian ? high : low);
-        bytes.append(order == QSysInfo::BigEndian ? low : high);
-    }
-    return bytes;
-}
+// A tool path that has to be escaped in XML.
+const QString kConfigTool = QStringLiteral("/opt/net triage/run & <check>");
 
 QString missingMessage(const QString& path)
 {
@@ -69,7 +50,7 @@ QString openErrorMessage(const QString& path)
 
 } // namespace
 
-class TstService : public QObject
+class tst_Service : public QObject
 {
     Q_OBJECT
 
@@ -95,6 +76,8 @@ private slots:
     void readNetTriagePath_data();
     void readNetTriagePath();
     void readNetTriagePathNull();
+    void fuzzSeeds_data();
+    void fuzzSeeds();
 
     void runNetTriage_data();
     void runNetTriage();
@@ -106,92 +89,65 @@ private slots:
     void slotDiagnose();
 
 private:
-    static void addConfigRows(bool contentOnly);
-    QString configPath() const;
-    bool writeConfig(const QByteArray& content) const;
-    QString installTool(const QString& relativePath) const;
+    QString configPath() const { return m_app->configFile(); }
+    bool writeConfig(const QByteArray& content) const
+    {
+        return m_app->write(QStringLiteral("Config.xml"), content);
+    }
+    QString installTool(const QString& relativePath) const
+    {
+        return m_app->copyRecorder(relativePath);
+    }
     QString recordFile(const QString& name);
     static QStringList recorded(const QString& file);
-    QByteArray withSecret(QByteArray content) const;
+    QByteArray withSecret(const QByteArray& content) const
+    {
+        return Rows::withSecret(content, m_app->path() + QStringLiteral("/secret.txt"));
+    }
 
-    std::unique_ptr<QTemporaryDir> m_tmp;
-    QByteArray m_savedEnv;
-    bool m_hadEnv = false;
+    std::unique_ptr<AppFolder> m_app;
+    SavedEnvironment m_env {kEnvName, kRecordEnv};
     QString m_savedCwd;
 };
 
-void TstService::initTestCase()
+void tst_Service::initTestCase()
 {
-    m_hadEnv = qEnvironmentVariableIsSet(kEnvName);
-    m_savedEnv = qgetenv(kEnvName);
     m_savedCwd = QDir::currentPath();
     QVERIFY(QFileInfo(QStringLiteral(EH_RECORDARGS_PATH)).isExecutable());
 }
 
-void TstService::init()
+void tst_Service::init()
 {
     ErrorHandleUIService::destroyInstance();
-    m_tmp = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_tmp->isValid());
-    QVERIFY(QDir().mkpath(QFileInfo(configPath()).absolutePath()));
-    qputenv(kEnvName, QFile::encodeName(m_tmp->path()));
+    m_app = std::make_unique<AppFolder>();
+    QVERIFY(m_app->isValid());
+    m_app->activate();
     // Where an external entity in a test document points.
-    QFile secret(m_tmp->filePath(QStringLiteral("secret.txt")));
+    QFile secret(m_app->path() + QStringLiteral("/secret.txt"));
     QVERIFY(secret.open(QIODevice::WriteOnly));
     secret.write(kSecretText.toUtf8());
 }
 
-void TstService::cleanup()
+void tst_Service::cleanup()
 {
     ErrorHandleUIService::destroyInstance();
     QDir::setCurrent(m_savedCwd);
-    qunsetenv(kRecordEnv);
-    if (m_hadEnv)
-        qputenv(kEnvName, m_savedEnv);
-    else
-        qunsetenv(kEnvName);
-    m_tmp.reset();
+    m_env.restore();
+    m_app.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a test left a window behind");
 }
 
-QString TstService::configPath() const
-{
-    return m_tmp->path() + QStringLiteral("/plugins/ErrorHandleUIPlugin/Config.xml");
-}
-
-bool TstService::writeConfig(const QByteArray& content) const
-{
-    QFile file(configPath());
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        && file.write(content) == content.size();
-}
-
-// A copy of the recording tool, ready to start (".exe" added on Windows).
-QString TstService::installTool(const QString& relativePath) const
-{
-    const QString path = m_tmp->filePath(relativePath + QStringLiteral(EH_EXE_SUFFIX));
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile::remove(path);
-    if (!QFile::copy(QStringLiteral(EH_RECORDARGS_PATH), path))
-        return QString();
-    QFile::setPermissions(path,
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-            | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-            | QFileDevice::ExeOther);
-    return path;
-}
-
 // The file the next started tool writes its arguments to.
-QString TstService::recordFile(const QString& name)
+QString tst_Service::recordFile(const QString& name)
 {
-    const QString path = m_tmp->filePath(name);
+    const QString path = m_app->path() + QLatin1Char('/') + name;
     QFile::remove(path);
     qputenv(kRecordEnv, QFile::encodeName(path));
     return path;
 }
 
-QStringList TstService::recorded(const QString& file)
+QStringList tst_Service::recorded(const QString& file)
 {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
@@ -202,16 +158,9 @@ QStringList TstService::recorded(const QString& file)
     return text.split(QLatin1Char('\n'));
 }
 
-QByteArray TstService::withSecret(QByteArray content) const
-{
-    const QByteArray url
-        = QUrl::fromLocalFile(m_tmp->filePath(QStringLiteral("secret.txt"))).toEncoded();
-    return content.replace(kSecretMark, url);
-}
-
 // --- The singleton ----------------------------------------------------------
 
-void TstService::singletonSameInstance()
+void tst_Service::singletonSameInstance()
 {
     ErrorHandleUIService* first = ErrorHandleUIService::getInstance();
     QVERIFY(first);
@@ -221,7 +170,7 @@ void TstService::singletonSameInstance()
     QCOMPARE(first->findChildren<ErrorHandleUIService*>().size(), 0);
 }
 
-void TstService::singletonDestroy()
+void tst_Service::singletonDestroy()
 {
     ErrorHandleUIService::destroyInstance(); // none yet: harmless
     QPointer<ErrorHandleUIService> first = ErrorHandleUIService::getInstance();
@@ -239,12 +188,12 @@ void TstService::singletonDestroy()
     QCOMPARE(ErrorHandleUIService::getInstance(), second.data());
 }
 
-void TstService::singletonFreshRecord()
+void tst_Service::singletonFreshRecord()
 {
     const QString toolA = installTool(QStringLiteral("a/record args"));
     const QString toolB = installTool(QStringLiteral("b/record args"));
     QVERIFY(!toolA.isEmpty() && !toolB.isEmpty());
-    QVERIFY(writeConfig(configNaming(toolA)));
+    QVERIFY(writeConfig(Rows::configNaming(toolA)));
 
     ErrorHandleUIService* service = ErrorHandleUIService::getInstance();
     QVERIFY(service->checkValid(691, QStringLiteral("IDS_ERROR_691")));
@@ -255,7 +204,7 @@ void TstService::singletonFreshRecord()
 
     // A new service knows neither the code nor the tool the old one used.
     ErrorHandleUIService::destroyInstance();
-    QVERIFY(writeConfig(configNaming(toolB)));
+    QVERIFY(writeConfig(Rows::configNaming(toolB)));
     QFile::remove(toolA);
     service = ErrorHandleUIService::getInstance();
     QVERIFY(service);
@@ -268,7 +217,7 @@ void TstService::singletonFreshRecord()
     QCOMPARE(recorded(record), QStringList {QStringLiteral("0")});
 }
 
-void TstService::metacast_data()
+void tst_Service::metacast_data()
 {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QString>("view");
@@ -282,7 +231,7 @@ void TstService::metacast_data()
     QTest::newRow("null") << QByteArray() << "none";
 }
 
-void TstService::metacast()
+void tst_Service::metacast()
 {
     QFETCH(QByteArray, name);
     QFETCH(QString, view);
@@ -306,7 +255,7 @@ void TstService::metacast()
     QCOMPARE(static_cast<void*>(qobject_cast<IErrorHandleUIService*>(asObject)), interface);
 }
 
-void TstService::metaObjectShape()
+void tst_Service::metaObjectShape()
 {
     const QMetaObject* meta = ErrorHandleUIService::getInstance()->metaObject();
     QCOMPARE(meta->className(), "ErrorHandleUIService");
@@ -327,7 +276,7 @@ void TstService::metaObjectShape()
 
 // --- checkValid ---------------------------------------------------------------
 
-void TstService::checkValid_data()
+void tst_Service::checkValid_data()
 {
     QTest::addColumn<bool>("recordFirst");
     QTest::addColumn<int>("code");
@@ -338,22 +287,21 @@ void TstService::checkValid_data()
 
     const QStringList enterOnly {traceEnter(kCheck)};
     const QStringList enterExit {traceEnter(kCheck), traceExit(kCheck)};
-    QTest::newRow("691 with a key")
-        << false << 691 << "IDS_ERROR_691" << true << enterOnly << "691";
+    for (const Rows::ErrorCode& row : Rows::errorCodes()) {
+        QTest::addRow("%s with a key", row.name)
+            << false << row.code << QStringLiteral("IDS_ERROR_%1").arg(row.code) << true
+            << enterOnly << QString::fromLatin1(row.decimal);
+    }
     QTest::newRow("-12 with no message") << false << -12 << "" << true << enterOnly << "-12";
     QTest::newRow("-1 with a text")
         << false << -1 << "Keine Verbindung" << true << enterOnly << "-1";
-    QTest::newRow("INT_MIN") << false << INT_MIN << "x" << true << enterOnly
-                             << QString::number(INT_MIN);
-    QTest::newRow("INT_MAX") << false << INT_MAX << "x" << true << enterOnly
-                             << QString::number(INT_MAX);
     QTest::newRow("0 on a fresh service")
         << false << 0 << "IDS_ERROR_691" << false << enterExit << "0";
     QTest::newRow("0 after 7 keeps 7") << true << 0 << "other" << false << enterExit << "7";
     QTest::newRow("-12 after 7 replaces it") << true << -12 << "" << true << enterOnly << "-12";
 }
 
-void TstService::checkValid()
+void tst_Service::checkValid()
 {
     QFETCH(bool, recordFirst);
     QFETCH(int, code);
@@ -374,7 +322,7 @@ void TstService::checkValid()
 
     // The recorded code is what the tool is started with.
     const QString tool = installTool(QStringLiteral("tool/record args"));
-    QVERIFY(writeConfig(configNaming(tool)));
+    QVERIFY(writeConfig(Rows::configNaming(tool)));
     const QString record = recordFile(QStringLiteral("record.txt"));
     QVERIFY(service->runNetTriage());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 5000);
@@ -383,183 +331,12 @@ void TstService::checkValid()
 
 // --- Config.xml -----------------------------------------------------------------
 
-void TstService::addConfigRows(bool contentOnly)
+void tst_Service::getNetTriagePath_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<QString>("expected");
-
-    const QByteArray head("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-    const auto file = [](const char* name, const QByteArray& content, const QString& expected) {
-        QTest::newRow(name) << QStringLiteral("file") << content << expected;
-    };
-
-    if (!contentOnly) {
-        QTest::newRow("missing file") << "missing" << QByteArray() << QString();
-        QTest::newRow("folder named Config.xml") << "folder" << QByteArray() << QString();
-        QTest::newRow("unreadable file")
-            << "unreadable" << configNaming(QStringLiteral("/opt/tool")) << QString();
-    }
-
-    QFile shipped(QStringLiteral(EH_SOURCE_DIR "/data/Config.xml"));
-    if (shipped.open(QIODevice::ReadOnly))
-        file("config shipped for Windows", shipped.readAll(),
-            QStringLiteral("C:\\Program Files (x86)\\Quillfen\\LinkHarbor\\NetTriage.exe"));
-
-    file("three levels deep",
-        head
-            + "<Config><Tools><Diagnosis><NetTriagePath>/opt/net triage/run</NetTriagePath>"
-              "</Diagnosis></Tools></Config>",
-        QStringLiteral("/opt/net triage/run"));
-    file("name differs in case", head + "<Config><nettriagepath>/opt/tool</nettriagepath></Config>",
-        QString());
-    file("two elements: the first",
-        head
-            + "<Config><NetTriagePath>/opt/first</NetTriagePath>"
-              "<NetTriagePath>/opt/second</NetTriagePath></Config>",
-        QStringLiteral("/opt/first"));
-    file("first one is empty",
-        head + "<Config><NetTriagePath/><NetTriagePath>/opt/second</NetTriagePath></Config>",
-        QString());
-    file("broken before the element",
-        head + "<Config><Broken attr=></Broken><NetTriagePath>/opt/tool</NetTriagePath></Config>",
-        QString());
-    file("mismatched tag before the element",
-        head + "<Config><a></b><NetTriagePath>/opt/tool</NetTriagePath></Config>", QString());
-    file("broken after the element",
-        head + "<Config><NetTriagePath>/opt/tool</NetTriagePath><oops <</Config>",
-        QStringLiteral("/opt/tool"));
-    file("text kept as written", head + "<Config><NetTriagePath>  /x  </NetTriagePath></Config>",
-        QStringLiteral("  /x  "));
-    // A broken element gives no path rather than the part before the fault.
-    file("child element inside",
-        head + "<Config><NetTriagePath>/opt/<b>bold</b>tool</NetTriagePath></Config>", QString());
-    file("undefined entity inside",
-        head + "<Config><NetTriagePath>/opt/diag&x;.exe</NetTriagePath></Config>", QString());
-    file("mismatched end tag", head + "<Config><NetTriagePath>/opt/tool</NetTriagePat></Config>",
-        QString());
-    file("comment inside",
-        head + "<Config><NetTriagePath>/opt/<!-- note -->tool</NetTriagePath></Config>",
-        QStringLiteral("/opt/tool"));
-    file("entity and character references",
-        head
-            + "<Config><NetTriagePath>C:\\Tools &amp; More\\&#x4E0D;&#233;.exe</NetTriagePath>"
-              "</Config>",
-        QStringLiteral("C:\\Tools & More\\") + QChar(0x4E0D) + QChar(0xE9)
-            + QStringLiteral(".exe"));
-    file("CDATA", head + "<Config><NetTriagePath><![CDATA[/opt/a<b>&c]]></NetTriagePath></Config>",
-        QStringLiteral("/opt/a<b>&c"));
-    file("namespaced element",
-        head + "<Config><a:NetTriagePath xmlns:a=\"urn:x\">/opt/ns</a:NetTriagePath></Config>",
-        QStringLiteral("/opt/ns"));
-    file("default namespace",
-        head + "<Config xmlns=\"urn:x\"><NetTriagePath>/opt/ns</NetTriagePath></Config>",
-        QStringLiteral("/opt/ns"));
-    file("root element itself", head + "<NetTriagePath>/opt/root</NetTriagePath>",
-        QStringLiteral("/opt/root"));
-    file("no XML declaration", "<Config><NetTriagePath>/opt/tool</NetTriagePath></Config>",
-        QStringLiteral("/opt/tool"));
-    file("empty file", QByteArray(), QString());
-    file("only the declaration", head, QString());
-    file("not XML",
-        QByteArray("\x7f"
-                   "ELF\x02\x01\x01\0\0\0\xff\xfe<<>>&&",
-            18),
-        QString());
-    file("plain text", "/opt/tool\n", QString());
-    file("truncated in the start tag", head + "<Config><NetTriageP", QString());
-    // Never a path cut short.
-    file("truncated inside the text", head + "<Config><NetTriagePath>/opt/to", QString());
-    file("truncated before the element", head + "<Config>\n    ", QString());
-    file("CRLF line ends",
-        head + "<Config>\r\n    <NetTriagePath>/opt/tool</NetTriagePath>\r\n</Config>\r\n",
-        QStringLiteral("/opt/tool"));
-    file("UTF-8 with byte order mark",
-        "\xef\xbb\xbf" + head + "<Config><NetTriagePath>/opt/Jürgen</NetTriagePath></Config>",
-        QStringLiteral("/opt/Jürgen"));
-    file("ISO-8859-1 declared",
-        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Config><NetTriagePath>/opt/J\xfcrgen"
-        "</NetTriagePath></Config>",
-        QStringLiteral("/opt/Jürgen"));
-
-    // What Windows editors write as "Unicode".
-    const QString wide = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<Config>\n"
-        "    <NetTriagePath>C:\\Diagnose\\NetTriage.exe</NetTriagePath>\n</Config>\n");
-    const QString wideExpected = QStringLiteral("C:\\Diagnose\\NetTriage.exe");
-    file("UTF-16LE with byte order mark", utf16(wide, QSysInfo::LittleEndian), wideExpected);
-    file("UTF-16BE with byte order mark", utf16(wide, QSysInfo::BigEndian), wideExpected);
-    QString wideCrLf = wide;
-    wideCrLf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    file("UTF-16LE with byte order mark and CRLF", utf16(wideCrLf, QSysInfo::LittleEndian),
-        wideExpected);
-    // U+4E0D and U+010D have 0x0D as one of their bytes.
-    const QString odd = QStringLiteral("C:\\") + QChar(0x4E0D) + QStringLiteral("\\")
-        + QChar(0x010D) + QStringLiteral("tecka.exe");
-    QString wideOdd = wide;
-    wideOdd.replace(wideExpected, odd);
-    file("UTF-16LE path with a 0x0D byte", utf16(wideOdd, QSysInfo::LittleEndian), odd);
-
-    // Hostile or odd documents: no crash, no hang.
-    QByteArray deep = head;
-    const int levels = 100000;
-    for (int i = 0; i < levels; ++i)
-        deep += "<a>";
-    deep += "<NetTriagePath>/opt/deep</NetTriagePath>";
-    for (int i = 0; i < levels; ++i)
-        deep += "</a>";
-    file("100000 levels deep", deep, QStringLiteral("/opt/deep"));
-    QByteArray deepOpen = head;
-    for (int i = 0; i < levels; ++i)
-        deepOpen += "<a>";
-    file("100000 levels never closed", deepOpen, QString());
-
-    QByteArray huge = head + "<Config>\n";
-    const QByteArray pad("<Padding note=\"fill\">0123456789abcdef</Padding>\n");
-    huge.reserve(21 * 1024 * 1024);
-    while (huge.size() < 20 * 1024 * 1024)
-        huge += pad;
-    huge += "<NetTriagePath>/opt/after-padding</NetTriagePath></Config>\n";
-    file("20 MB of padding first", huge, QStringLiteral("/opt/after-padding"));
-
-    file("DOCTYPE alone",
-        head + "<!DOCTYPE Config>\n<Config><NetTriagePath>/opt/tool</NetTriagePath></Config>",
-        QString());
-    file("internal entity",
-        head
-            + "<!DOCTYPE Config [<!ENTITY tool \"/opt/evil\">]>\n"
-              "<Config><NetTriagePath>&tool;</NetTriagePath></Config>",
-        QString());
-    file("internal entity not used",
-        head
-            + "<!DOCTYPE Config [<!ENTITY tool \"/opt/evil\">]>\n"
-              "<Config><NetTriagePath>/opt/tool</NetTriagePath></Config>",
-        QString());
-    QByteArray laughs = head + "<!DOCTYPE Config [\n<!ENTITY l0 \"ha\">\n";
-    for (int i = 1; i <= 30; ++i)
-        laughs += QByteArray("<!ENTITY l") + QByteArray::number(i) + " \"" + QByteArray("&l")
-            + QByteArray::number(i - 1) + ";" + QByteArray("&l") + QByteArray::number(i - 1)
-            + ";\">\n";
-    laughs += "]>\n<Config><NetTriagePath>&l30;</NetTriagePath></Config>\n";
-    file("billion laughs", laughs, QString());
-    file("external entity to a file that exists",
-        head + "<!DOCTYPE Config [<!ENTITY ext SYSTEM \"" + kSecretMark
-            + "\">]>\n<Config><NetTriagePath>&ext;</NetTriagePath></Config>",
-        QString());
-    file("external DTD",
-        head + "<!DOCTYPE Config SYSTEM \"" + kSecretMark
-            + "\">\n<Config><NetTriagePath>/opt/tool</NetTriagePath></Config>",
-        QString());
-    file("undeclared entity", head + "<Config><NetTriagePath>&tool;</NetTriagePath></Config>",
-        QString());
+    Rows::addConfigRows(kConfigTool, Rows::ConfigKinds::WithFiles);
 }
 
-void TstService::getNetTriagePath_data()
-{
-    addConfigRows(false);
-}
-
-void TstService::getNetTriagePath()
+void tst_Service::getNetTriagePath()
 {
     QFETCH(QString, kind);
     QFETCH(QByteArray, content);
@@ -577,15 +354,7 @@ void TstService::getNetTriagePath()
         QVERIFY(QDir().mkpath(path));
         lines << missingMessage(path);
     } else if (kind == QLatin1String("unreadable")) {
-#ifdef Q_OS_UNIX
-        if (::geteuid() == 0)
-            QSKIP("file permissions do not stop root");
-#else
-        // Permissions there are ACLs; Qt can only make the file read-only.
-        QSKIP("no portable way to make a file unreadable");
-#endif
-        QVERIFY(writeConfig(content));
-        QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+        QVERIFY2(makeUnreadableFile(path), "no way here to make a file unreadable");
         lines << openErrorMessage(path);
     }
 
@@ -601,7 +370,7 @@ void TstService::getNetTriagePath()
     QVERIFY(!result.contains(kSecretText));
 }
 
-void TstService::getNetTriagePathNonAsciiFolder_data()
+void tst_Service::getNetTriagePathNonAsciiFolder_data()
 {
     QTest::addColumn<QByteArray>("localeCodec");
 
@@ -610,7 +379,7 @@ void TstService::getNetTriagePathNonAsciiFolder_data()
     QTest::newRow("Windows-1252 locale") << QByteArray("Windows-1252");
 }
 
-void TstService::getNetTriagePathNonAsciiFolder()
+void tst_Service::getNetTriagePathNonAsciiFolder()
 {
     QFETCH(QByteArray, localeCodec);
 
@@ -619,7 +388,7 @@ void TstService::getNetTriagePathNonAsciiFolder()
     const QtCompat::LocaleEncoding encoding(localeCodec);
     if (!encoding.isActive())
         QSKIP("this Qt takes the system's local 8-bit encoding and has no other to switch to");
-    const QString folder = m_tmp->filePath(QStringLiteral("Jürgen Müller"));
+    const QString folder = m_app->path() + QStringLiteral("/Jürgen Müller");
     struct Restore
     {
         QString folder;
@@ -647,7 +416,7 @@ void TstService::getNetTriagePathNonAsciiFolder()
     QVERIFY(QDir().rmdir(path));
     QFile config(path);
     QVERIFY(config.open(QIODevice::WriteOnly));
-    config.write(configNaming(QStringLiteral("/opt/tool")));
+    config.write(Rows::configNaming(QStringLiteral("/opt/tool")));
     config.close();
     {
         TraceCapture trace;
@@ -656,12 +425,12 @@ void TstService::getNetTriagePathNonAsciiFolder()
     }
 }
 
-void TstService::readNetTriagePath_data()
+void tst_Service::readNetTriagePath_data()
 {
-    addConfigRows(true);
+    Rows::addConfigRows(kConfigTool, Rows::ConfigKinds::DocumentsOnly);
 }
 
-void TstService::readNetTriagePath()
+void tst_Service::readNetTriagePath()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, expected);
@@ -674,33 +443,59 @@ void TstService::readNetTriagePath()
     QCOMPARE(trace.normalized(), QStringList());
 }
 
-void TstService::readNetTriagePathNull()
+void tst_Service::readNetTriagePathNull()
 {
     TraceCapture trace;
     QCOMPARE(ErrorHandleUIService::readNetTriagePath(nullptr), QString());
     QCOMPARE(trace.normalized(), QStringList());
 }
 
-// --- runNetTriage ---------------------------------------------------------------
-
-void TstService::runNetTriage_data()
+// The fuzzer's seed documents are cases here too: the same bytes give the
+// same path from memory, twice, and from Config.xml on disk.
+void tst_Service::fuzzSeeds_data()
 {
-    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("seed");
 
-    QTest::newRow("691") << 691;
-    QTest::newRow("-12") << -12;
-    QTest::newRow("-1") << -1;
-    QTest::newRow("INT_MIN") << INT_MIN;
-    QTest::newRow("INT_MAX") << INT_MAX;
+    const QDir corpus(QStringLiteral(EH_SOURCE_DIR "/tests/fuzz/corpus"));
+    const QStringList seeds = corpus.entryList(QDir::Files, QDir::Name);
+    QVERIFY(!seeds.isEmpty());
+    for (const QString& seed : seeds)
+        QTest::newRow(qPrintable(seed)) << corpus.filePath(seed);
 }
 
-void TstService::runNetTriage()
+void tst_Service::fuzzSeeds()
+{
+    QFETCH(QString, seed);
+
+    QByteArray bytes = AppFolder::readAll(seed);
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const QString fromMemory = ErrorHandleUIService::readNetTriagePath(&buffer);
+    buffer.close();
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QCOMPARE(ErrorHandleUIService::readNetTriagePath(&buffer), fromMemory);
+
+    QVERIFY(writeConfig(bytes));
+    TraceCapture trace;
+    QCOMPARE(ErrorHandleUIService::getInstance()->getNetTriagePath(), fromMemory);
+    QCOMPARE(trace.normalized(), QStringList({traceEnter(kGet), traceExit(kGet)}));
+}
+
+// --- runNetTriage ---------------------------------------------------------------
+
+void tst_Service::runNetTriage_data()
+{
+    Rows::addErrorCodeRows();
+}
+
+void tst_Service::runNetTriage()
 {
     QFETCH(int, code);
+    QFETCH(QString, decimal);
 
     const QString tool = installTool(QStringLiteral("tool dir with blanks/record args"));
     QVERIFY(!tool.isEmpty());
-    QVERIFY(writeConfig(configNaming(tool)));
+    QVERIFY(writeConfig(Rows::configNaming(tool)));
     const QString record = recordFile(QStringLiteral("record.txt"));
 
     ErrorHandleUIService* service = ErrorHandleUIService::getInstance();
@@ -710,13 +505,13 @@ void TstService::runNetTriage()
     QCOMPARE(trace.normalized(),
         QStringList({traceEnter(kRun), traceEnter(kGet), traceExit(kGet), traceExit(kRun)}));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 5000);
-    QCOMPARE(recorded(record), QStringList {QString::number(code)});
+    QCOMPARE(recorded(record), QStringList {decimal});
 }
 
-void TstService::runNetTriageCachesPath()
+void tst_Service::runNetTriageCachesPath()
 {
     const QString tool = installTool(QStringLiteral("tool dir with blanks/record args"));
-    QVERIFY(writeConfig(configNaming(tool)));
+    QVERIFY(writeConfig(Rows::configNaming(tool)));
     ErrorHandleUIService* service = ErrorHandleUIService::getInstance();
     QVERIFY(service->checkValid(633, QString()));
 
@@ -747,7 +542,7 @@ void TstService::runNetTriageCachesPath()
     QVERIFY(!QFile::exists(record));
 }
 
-void TstService::runNetTriageRefuses_data()
+void tst_Service::runNetTriageRefuses_data()
 {
     // "@TMP@" stands for the test's temporary folder; a null tool means no
     // Config.xml at all.
@@ -763,7 +558,7 @@ void TstService::runNetTriageRefuses_data()
     QTest::newRow("blanks only") << "   ";
 }
 
-void TstService::runNetTriageRefuses()
+void tst_Service::runNetTriageRefuses()
 {
     QFETCH(QString, tool);
 
@@ -772,14 +567,14 @@ void TstService::runNetTriageRefuses()
     QVERIFY(!installTool(QStringLiteral("recordargs")).isEmpty());
     QVERIFY(!installTool(QStringLiteral("x")).isEmpty());
     QVERIFY(!installTool(QStringLiteral("   ")).isEmpty());
-    QVERIFY(QDir::setCurrent(m_tmp->path()));
+    QVERIFY(QDir::setCurrent(m_app->path()));
 
     QStringList lines {traceEnter(kRun), traceEnter(kGet)};
     if (tool.isNull()) {
         lines << missingMessage(configPath());
     } else {
-        tool.replace(QStringLiteral("@TMP@"), m_tmp->path());
-        QVERIFY(writeConfig(configNaming(tool)));
+        tool.replace(QStringLiteral("@TMP@"), m_app->path());
+        QVERIFY(writeConfig(Rows::configNaming(tool)));
         lines << traceExit(kGet);
     }
     lines << traceLine(kRun, kNoTool);
@@ -794,13 +589,13 @@ void TstService::runNetTriageRefuses()
     QVERIFY(!QFile::exists(record));
 }
 
-void TstService::runNetTriageNotExecutable()
+void tst_Service::runNetTriageNotExecutable()
 {
     const QString tool = installTool(QStringLiteral("tool dir with blanks/record args"));
     QVERIFY(QFile::setPermissions(tool,
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
             | QFileDevice::ReadOther));
-    QVERIFY(writeConfig(configNaming(tool)));
+    QVERIFY(writeConfig(Rows::configNaming(tool)));
     const QString record = recordFile(QStringLiteral("record.txt"));
 
     ErrorHandleUIService* service = ErrorHandleUIService::getInstance();
@@ -813,7 +608,7 @@ void TstService::runNetTriageNotExecutable()
     QVERIFY(!QFile::exists(record));
 }
 
-void TstService::slotDiagnose_data()
+void tst_Service::slotDiagnose_data()
 {
     QTest::addColumn<bool>("withTool");
     QTest::addColumn<bool>("throughMetaObject");
@@ -824,13 +619,13 @@ void TstService::slotDiagnose_data()
     QTest::newRow("no tool, through the meta-object") << false << true;
 }
 
-void TstService::slotDiagnose()
+void tst_Service::slotDiagnose()
 {
     QFETCH(bool, withTool);
     QFETCH(bool, throughMetaObject);
 
     if (withTool)
-        QVERIFY(writeConfig(configNaming(installTool(QStringLiteral("tool/record args")))));
+        QVERIFY(writeConfig(Rows::configNaming(installTool(QStringLiteral("tool/record args")))));
     const QString record = recordFile(QStringLiteral("record.txt"));
     ErrorHandleUIService* service = ErrorHandleUIService::getInstance();
     QVERIFY(service->checkValid(-12, QString()));
@@ -851,5 +646,5 @@ void TstService::slotDiagnose()
     }
 }
 
-QTEST_MAIN(TstService)
+QTEST_MAIN(tst_Service)
 #include "tst_service.moc"

@@ -5,10 +5,8 @@
 
 ErrorHandleUIPlugin::ErrorHandleUIPlugin()
     : QObject(nullptr)
-    , m_pService(ErrorHandleUIService::getInstance())
 {
-    if (m_pService)
-        m_pService->init();
+    holdService();
 }
 
 // The service belongs to the process and its dialog to the host's window.
@@ -72,14 +70,24 @@ bool ErrorHandleUIPlugin::QueryInterface(int id, void** out)
 {
     if (id != SERVICE_ID_ERROR_HANDLE_UI || !out)
         return false;
-    if (!m_pService) {
-        m_pService = ErrorHandleUIService::getInstance();
-        if (!m_pService)
-            return false;
-        m_pService->init();
-    }
+    if (!holdService())
+        return false;
     // The QObject itself: the host casts it to the interface it wants.
     *out = static_cast<QObject*>(m_pService);
+    return true;
+}
+
+// The one place a service is fetched: only when none is held (at
+// construction, or after Release/OnDestroy), and initialised once fetched.
+// False when none can be created.
+bool ErrorHandleUIPlugin::holdService()
+{
+    if (m_pService)
+        return true;
+    m_pService = ErrorHandleUIService::getInstance();
+    if (!m_pService)
+        return false;
+    m_pService->init();
     return true;
 }
 

@@ -48,5 +48,7 @@ public:
     int Notify(int what, int wParam, int lParam) override;
 
 private:
+    bool holdService();
+
     ErrorHandleUIService* m_pService = nullptr;
 };

@@ -1,7 +1,10 @@
 // Runs the demo host as a child process, the way a user or a script does,
 // against the plugin as it was built.
 
+#include "AppFolder.h"
 #include "QtCompat.h"
+#include "QuietTrace.h"
+#include "Rows.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,12 +32,6 @@ struct HostRun
     // Everything, as the person at the terminal sees it.
     QStringList errAll;
 };
-
-bool isPlatformNoise(const QString& line)
-{
-    return line.contains(QLatin1String("This plugin does not support"))
-        || line.startsWith(QLatin1String("QStandardPaths:"));
-}
 
 QStringList lines(const QByteArray& bytes, bool dropNoise)
 {
@@ -86,55 +83,6 @@ QString describe(const HostRun& run)
         .arg(run.exitCode)
         .arg(run.exitStatus == QProcess::CrashExit ? QStringLiteral(" (crashed)") : QString())
         .arg(run.out.join(QStringLiteral(" | ")), run.err.join(QStringLiteral(" | ")));
-}
-
-QString xmlEscaped(const QString& text)
-{
-    return text.toHtmlEscaped();
-}
-
-// A temporary application folder: the built plugin with its icon and
-// catalogs in plugins/ErrorHandleUIPlugin/, and a Config.xml naming `tool`.
-bool makeAppFolder(const QString& root, const QString& tool)
-{
-    const QString pluginDir = root + QStringLiteral("/plugins/ErrorHandleUIPlugin");
-    const QString builtDir = QStringLiteral(PLUGIN_DATA_DIR);
-    if (!QDir().mkpath(pluginDir + QStringLiteral("/translations")))
-        return false;
-
-    const QString plugin = QStringLiteral(PLUGIN_PATH);
-    if (!QFile::copy(plugin, pluginDir + QLatin1Char('/') + QFileInfo(plugin).fileName()))
-        return false;
-    if (!QFile::copy(
-            builtDir + QStringLiteral("/warning.png"), pluginDir + QStringLiteral("/warning.png")))
-        return false;
-    const QDir catalogs(builtDir + QStringLiteral("/translations"));
-    const QStringList qmFiles = catalogs.entryList({QStringLiteral("*.qm")}, QDir::Files);
-    for (const QString& qm : qmFiles) {
-        if (!QFile::copy(catalogs.filePath(qm), pluginDir + QStringLiteral("/translations/") + qm))
-            return false;
-    }
-
-    QFile config(pluginDir + QStringLiteral("/Config.xml"));
-    if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                       "<Config>\n"
-                                       "    <NetTriagePath>%1</NetTriagePath>\n"
-                                       "</Config>\n")
-                            .arg(xmlEscaped(QDir::toNativeSeparators(tool)));
-    return config.write(xml.toUtf8()) > 0;
-}
-
-// The recording tool copied into a folder whose name has blanks.
-QString placeRecorder(const QString& root)
-{
-    const QString folder = root + QStringLiteral("/Diagnostic Tools");
-    const QString source = QStringLiteral(RECORDARGS_PATH);
-    const QString target = folder + QLatin1Char('/') + QFileInfo(source).fileName();
-    if (!QDir().mkpath(folder) || !QFile::copy(source, target))
-        return QString();
-    return target;
 }
 
 QStringList readLines(const QString& path)
@@ -285,13 +233,12 @@ void tst_DemoHost::diagnoseStartsTool_data()
 
     QTest::newRow("default code") << QStringList {} << QStringLiteral("691");
     QTest::newRow("catalog code") << QStringList {QStringLiteral("651")} << QStringLiteral("651");
-    QTest::newRow("negative code") << QStringList {QStringLiteral("-12")} << QStringLiteral("-12");
+    for (const Rows::ErrorCode& row : Rows::errorCodes()) {
+        QTest::newRow(row.name) << QStringList {QString::fromLatin1(row.decimal)}
+                                << QString::fromLatin1(row.decimal);
+    }
     QTest::newRow("negative code with text") << QStringList {QStringLiteral("-12"),
         QStringLiteral("The line dropped.")} << QStringLiteral("-12");
-    QTest::newRow("int max") << QStringList {QStringLiteral("2147483647")}
-                             << QStringLiteral("2147483647");
-    QTest::newRow("int min") << QStringList {QStringLiteral("-2147483648")}
-                             << QStringLiteral("-2147483648");
     QTest::newRow("plus sign") << QStringList {QStringLiteral("+800")} << QStringLiteral("800");
     QTest::newRow("german") << QStringList {QStringLiteral("--language"), QStringLiteral("de"),
         QStringLiteral("678")}
@@ -305,15 +252,16 @@ void tst_DemoHost::diagnoseStartsTool()
     QFETCH(QStringList, arguments);
     QFETCH(QString, expectedArgument);
 
-    QTemporaryDir temp;
-    QVERIFY(temp.isValid());
-    const QString tool = placeRecorder(temp.path());
+    // The recorder in a folder whose name has blanks.
+    const AppFolder app(AppFolder::Contents::CopyOfBuild);
+    QVERIFY(app.isValid() && app.copyPlugin());
+    const QString tool = app.copyRecorder(QStringLiteral("Diagnostic Tools/recordargs"));
     QVERIFY(!tool.isEmpty());
-    QVERIFY(makeAppFolder(temp.path(), tool));
-    const QString record = temp.filePath(QStringLiteral("arguments.txt"));
+    QVERIFY(app.writeConfig(QDir::toNativeSeparators(tool)));
+    const QString record = app.path() + QStringLiteral("/arguments.txt");
 
     QProcessEnvironment env = hostEnvironment();
-    env.insert(QStringLiteral("CORE_PLUGIN_LIBRARY_PATH"), temp.path());
+    env.insert(QStringLiteral("CORE_PLUGIN_LIBRARY_PATH"), app.path());
     env.insert(QStringLiteral("RECORD_ARGS_FILE"), record);
 
     const HostRun run = runHost(
@@ -330,12 +278,13 @@ void tst_DemoHost::diagnoseStartsTool()
 
 void tst_DemoHost::diagnoseWithoutTool()
 {
-    QTemporaryDir temp;
-    QVERIFY(temp.isValid());
-    QVERIFY(makeAppFolder(temp.path(), temp.filePath(QStringLiteral("No Tool/NetTriage"))));
+    const AppFolder app(AppFolder::Contents::CopyOfBuild);
+    QVERIFY(app.isValid() && app.copyPlugin());
+    QVERIFY(app.writeConfig(
+        QDir::toNativeSeparators(app.path() + QStringLiteral("/No Tool/NetTriage"))));
 
     QProcessEnvironment env = hostEnvironment();
-    env.insert(QStringLiteral("CORE_PLUGIN_LIBRARY_PATH"), temp.path());
+    env.insert(QStringLiteral("CORE_PLUGIN_LIBRARY_PATH"), app.path());
 
     const HostRun run = runHost({QStringLiteral("--press"), QStringLiteral("diagnose")}, env);
     QVERIFY2(run.finished, qPrintable(describe(run)));

@@ -72,10 +72,27 @@ public:
         return target;
     }
 
+    // The plugin's library beside its data, as an installation has it.
+    bool copyPlugin() const
+    {
+        const QString plugin = QStringLiteral(EH_PLUGIN_PATH);
+        return QFile::copy(plugin, dataFile(QFileInfo(plugin).fileName()));
+    }
+
     void activate() const
     {
         qputenv("CORE_PLUGIN_LIBRARY_PATH", QFile::encodeName(path()));
         qputenv("RECORD_ARGS_FILE", QFile::encodeName(recordFile()));
+    }
+
+    // The usual start of a case: Config.xml names the recorder and the
+    // plugin reads this folder. False when the folder could not be made.
+    bool activateWithRecorder() const
+    {
+        if (!isValid() || !useRecorder())
+            return false;
+        activate();
+        return true;
     }
 
     bool recorded() const { return QFileInfo::exists(recordFile()); }

@@ -16,16 +16,27 @@
 class PluginFixture
 {
 public:
-    PluginFixture()
+    // Qt keeps a plugin's library loaded by default; a host that unloads its
+    // plugins allows it.
+    enum class Unload
+    {
+        Prevented,
+        Allowed,
+    };
+
+    explicit PluginFixture(Unload unload = Unload::Prevented)
         : m_loader(QStringLiteral(EH_PLUGIN_PATH))
     {
+        if (unload == Unload::Allowed)
+            m_loader.setLoadHints(QLibrary::LoadHints());
         m_pInstance = m_loader.instance();
         m_pPlugin = qobject_cast<IUIPlugin*>(m_pInstance);
     }
 
     QPluginLoader& loader() { return m_loader; }
     QObject* instance() const { return m_pInstance; }
-    IUIPlugin* plugin() const { return m_pPlugin; }
+    // Null once the library is unloaded.
+    IUIPlugin* plugin() const { return m_pInstance ? m_pPlugin : nullptr; }
 
     // QueryInterface for the service: its QObject, or null.
     QObject* serviceObject() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QuietTrace.h"
+
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
@@ -61,13 +63,6 @@ public:
     {
         static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d: "));
         return line.replace(time, QStringLiteral("T: "));
-    }
-
-    static bool isPlatformNoise(const QString& line)
-    {
-        return line.contains(QLatin1String("propagateSizeHints"))
-            || line.contains(QLatin1String("This plugin does not support"))
-            || line.startsWith(QLatin1String("QStandardPaths:"));
     }
 
 private:
