@@ -3,8 +3,14 @@
 // What the benchmark programs share: the error they report, the callgrind
 // hooks, and starting themselves again as a fresh child process.
 
+#include <QChildEvent>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <QtGlobal>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +36,56 @@ constexpr int kErrorCode = 619;
 constexpr char kErrorKey[] = "IDS_ERROR_619";
 constexpr char kContext[] = "ErrorHandleUIPlugin";
 constexpr qint64 kPaintTimeoutNs = 10LL * 1000 * 1000 * 1000;
+
+// Catches the first widget created over the host window once armed, and
+// notes on `clock` when the first Paint event reaches it; `onPaint` runs
+// right then (to stop an instruction count where the clock stops).
+class FirstPaintProbe : public QObject
+{
+public:
+    explicit FirstPaintProbe(QWidget* host)
+        : QObject(host)
+        , m_host(host)
+    {
+        host->installEventFilter(this);
+    }
+
+    void arm(const QElapsedTimer* clock, std::function<void()> onPaint = {})
+    {
+        m_clock = clock;
+        m_onPaint = std::move(onPaint);
+        m_dialog = nullptr;
+        m_paintNs = -1;
+    }
+    bool painted() const { return m_paintNs >= 0; }
+    qint64 paintNs() const { return m_paintNs; }
+    QWidget* dialog() const { return qobject_cast<QWidget*>(m_dialog.data()); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_host && event->type() == QEvent::ChildAdded) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (!m_dialog && child->isWidgetType()) {
+                m_dialog = child;
+                child->installEventFilter(this);
+            }
+        } else if (watched == m_dialog && event->type() == QEvent::Paint && m_paintNs < 0
+            && m_clock) {
+            m_paintNs = m_clock->nsecsElapsed();
+            if (m_onPaint)
+                m_onPaint();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_host;
+    const QElapsedTimer* m_clock = nullptr;
+    std::function<void()> m_onPaint;
+    QPointer<QObject> m_dialog;
+    qint64 m_paintNs = -1;
+};
 
 #ifdef Q_OS_UNIX
 struct ChildRun

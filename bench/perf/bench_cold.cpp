@@ -56,15 +56,10 @@ QString dataFolder()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/plugins/ErrorHandleUIPlugin/");
 }
 
+// The base name: QPluginLoader adds the platform's prefix and suffix.
 QString pluginPath()
 {
-#if defined(Q_OS_WIN)
-    return dataFolder() + QStringLiteral("ErrorHandleUIPlugin.dll");
-#elif defined(Q_OS_MACOS)
-    return dataFolder() + QStringLiteral("libErrorHandleUIPlugin.dylib");
-#else
-    return dataFolder() + QStringLiteral("libErrorHandleUIPlugin.so");
-#endif
+    return dataFolder() + QStringLiteral("ErrorHandleUIPlugin");
 }
 
 // Callgrind collects between start() and the first Paint only.
@@ -79,44 +74,6 @@ void collect(bool on)
     CALLGRIND_TOGGLE_COLLECT;
 #endif
 }
-
-// Catches the first widget created over the host window and notes the time
-// of the first Paint event delivered to it.
-class FirstPaintProbe : public QObject
-{
-public:
-    FirstPaintProbe(QWidget* host, const QElapsedTimer* clock)
-        : QObject(host)
-        , m_host(host)
-        , m_clock(clock)
-    {
-        host->installEventFilter(this);
-    }
-    qint64 paintNs() const { return m_paintNs; }
-    QWidget* dialog() const { return qobject_cast<QWidget*>(m_dialog.data()); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_host && event->type() == QEvent::ChildAdded) {
-            QObject* child = static_cast<QChildEvent*>(event)->child();
-            if (!m_dialog && child->isWidgetType()) {
-                m_dialog = child;
-                child->installEventFilter(this);
-            }
-        } else if (watched == m_dialog && event->type() == QEvent::Paint && m_paintNs < 0) {
-            m_paintNs = m_clock->nsecsElapsed();
-            collect(false);
-        }
-        return false;
-    }
-
-private:
-    QWidget* m_host;
-    const QElapsedTimer* m_clock;
-    QPointer<QObject> m_dialog;
-    qint64 m_paintNs = -1;
-};
 
 // A QMessageBox-based plugin: its catalog is installed on first use, and the
 // box gets the same texts and the same icon file, scaled to 48 (smooth).
@@ -176,7 +133,8 @@ int runChild(int argc, char* argv[], const std::string& mode)
         return 0;
 
     QElapsedTimer clock;
-    auto* probe = new FirstPaintProbe(&host, &clock);
+    auto* probe = new FirstPaintProbe(&host);
+    probe->arm(&clock, [] { collect(false); });
     QPluginLoader loader(pluginPath());
     IUIPlugin* ui = nullptr;
     IErrorHandleUIService* service = nullptr;

@@ -84,58 +84,6 @@ void discardMessage(QtMsgType type, const QMessageLogContext&, const QString& te
         std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
-// Catches the dialog while it is being created over the host window, then
-// notes the time of the first Paint event of the dialog itself.
-class FirstPaintProbe : public QObject
-{
-public:
-    FirstPaintProbe(QWidget* host, Collector* collector)
-        : QObject(host)
-        , m_host(host)
-        , m_collector(collector)
-    {
-        host->installEventFilter(this);
-    }
-
-    // With `stopAtPaint` the collector stops at the Paint event, as the clock does.
-    void arm(const QElapsedTimer* clock, bool stopAtPaint)
-    {
-        m_clock = clock;
-        m_stopAtPaint = stopAtPaint;
-        m_dialog = nullptr;
-        m_paintNs = -1;
-    }
-    bool painted() const { return m_paintNs >= 0; }
-    qint64 paintNs() const { return m_paintNs; }
-    QWidget* dialog() const { return qobject_cast<QWidget*>(m_dialog.data()); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_host && event->type() == QEvent::ChildAdded) {
-            QObject* child = static_cast<QChildEvent*>(event)->child();
-            if (!m_dialog && child->isWidgetType()) {
-                m_dialog = child;
-                child->installEventFilter(this);
-            }
-        } else if (watched == m_dialog && event->type() == QEvent::Paint && m_paintNs < 0
-            && m_clock) {
-            m_paintNs = m_clock->nsecsElapsed();
-            if (m_stopAtPaint)
-                m_collector->off();
-        }
-        return false;
-    }
-
-private:
-    QWidget* m_host;
-    Collector* m_collector;
-    const QElapsedTimer* m_clock = nullptr;
-    bool m_stopAtPaint = false;
-    QPointer<QObject> m_dialog;
-    qint64 m_paintNs = -1;
-};
-
 class Bench
 {
 public:
@@ -151,7 +99,7 @@ public:
             *error = QStringLiteral("the host window was never exposed");
             return false;
         }
-        m_probe = new FirstPaintProbe(&m_host, &m_collector);
+        m_probe = new FirstPaintProbe(&m_host);
 
         const QString folder = QCoreApplication::applicationDirPath()
             + QStringLiteral("/plugins/ErrorHandleUIPlugin/");
@@ -221,7 +169,7 @@ public:
     qint64 showMessage(const QString& message)
     {
         m_service->checkValid(kErrorCode, message);
-        m_probe->arm(&m_clock, true);
+        m_probe->arm(&m_clock, [this] { m_collector.off(); });
         m_clock.start();
         m_ui->ShowWindow(&m_host, m_host.geometry());
         return waitForPaint();
@@ -234,7 +182,7 @@ private:
     qint64 showOurs()
     {
         m_service->checkValid(kErrorCode, QLatin1String(kErrorKey));
-        m_probe->arm(&m_clock, true);
+        m_probe->arm(&m_clock, [this] { m_collector.off(); });
         m_collector.on();
         m_clock.start();
         m_ui->ShowWindow(&m_host, m_host.geometry());
@@ -243,7 +191,7 @@ private:
 
     qint64 showBox()
     {
-        m_probe->arm(&m_clock, true);
+        m_probe->arm(&m_clock, [this] { m_collector.off(); });
         m_collector.on();
         m_clock.start();
         QMessageBox* box = buildBox(nullptr);
@@ -253,7 +201,7 @@ private:
 
     qint64 cycleOurs()
     {
-        m_probe->arm(&m_clock, false);
+        m_probe->arm(&m_clock);
         m_collector.on();
         m_clock.start();
         m_service->checkValid(kErrorCode, QLatin1String(kErrorKey));
@@ -276,7 +224,7 @@ private:
 
     qint64 cycleBox()
     {
-        m_probe->arm(&m_clock, false);
+        m_probe->arm(&m_clock);
         m_collector.on();
         m_clock.start();
         QPushButton* cancel = nullptr;
