@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimer>
+#include <QWindow>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -135,6 +136,24 @@ QByteArray pngBomb(quint32 side)
 }
 
 // Words of plain ASCII, one blank apart, about `bytes` long.
+// The smallest rectangle holding every pixel that differs; empty when the
+// images are alike.
+QRect changedArea(const QImage& before, const QImage& after)
+{
+    if (before.size() != after.size())
+        return QRect(QPoint(), before.size().expandedTo(after.size()));
+    const QImage a = before.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = after.convertToFormat(QImage::Format_ARGB32);
+    QRect area;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y))
+                area |= QRect(x, y, 1, 1);
+        }
+    }
+    return area;
+}
+
 QString longMessage(int bytes)
 {
     QString text;
@@ -268,6 +287,10 @@ private slots:
     void diagnoseFails_data();
     void diagnoseFails();
     void selectMessage();
+    void selectableLooksTheSame_data();
+    void selectableLooksTheSame();
+    void selectableLooksTheSameAtDpi_data();
+    void selectableLooksTheSameAtDpi();
     void accessibleTexts();
     void accessibleTree();
     void alertOnShow();
@@ -1521,7 +1544,6 @@ void tst_Dialog::selectMessage()
     parts.dialog->activateWindow();
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(parts.diagnose));
     QLabel* message = parts.message;
-    QVERIFY(message->textInteractionFlags() & Qt::TextSelectableByMouse);
 
     const int firstLine = message->fontMetrics().height() / 2;
     const QPoint from(1, firstLine);
@@ -1542,6 +1564,118 @@ void tst_Dialog::selectMessage()
     clipboard->setText(QStringLiteral("before"));
     QTest::keyClick(parts.diagnose, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard->text(), selected);
+}
+
+void tst_Dialog::selectableLooksTheSame_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("message");
+
+    const QString hebrew = QString::fromUtf8("החיבור נכשל. בדוק את שם המשתמש והסיסמה ונסה שוב. ");
+    const QString english = QStringLiteral("The remote server did not accept the user name or the "
+                                           "password. Check them and try again.");
+    for (const char* language : {"en", "de", "ar"})
+        QTest::addRow("catalog message, %s", language) << language << "IDS_ERROR_691";
+    QTest::newRow("a paragraph, clipped") << "en" << longMessage(600);
+    QTest::newRow("English in a right-to-left dialog") << "ar" << english;
+    QTest::newRow("Hebrew, one line") << "en" << hebrew.trimmed();
+    QTest::newRow("Hebrew paragraph") << "en" << hebrew + hebrew + hebrew;
+    QTest::newRow("Hebrew paragraph in a right-to-left dialog") << "ar" << hebrew + hebrew + hebrew;
+    QTest::newRow("Arabic in an English dialog") << "en" << catalogText("ar", "IDS_ERROR_691");
+    QTest::newRow("English, then Hebrew") << "en" << QStringLiteral("Error: ") + hebrew + hebrew;
+    QTest::newRow("Hebrew lines") << "en" << hebrew + QLatin1Char('\n') + hebrew;
+    QTest::newRow("tabs and runs of spaces")
+        << "en"
+        << QStringLiteral("tab\there  two  spaces   three   ") + english + QStringLiteral("\tend");
+    QTest::newRow("line breaks") << "en" << QStringLiteral("line one\nline two\n\nline four");
+    QTest::newRow("CR LF and CR") << "en" << QStringLiteral("one\r\ntwo\rthree");
+    QTest::newRow("Unicode line and paragraph separators")
+        << "en" << QString::fromUtf8("one\u2028two\u2029three");
+    QTest::newRow("CJK") << "en"
+                         << QString::fromUtf8(
+                                "连接失败。远程服务器不接受您的用户名或密码。请检查后重试，"
+                                "或者联系管理员以获得帮助。谢谢。");
+    QTest::newRow("Thai") << "en"
+                          << QString::fromUtf8("การเชื่อมต่อล้มเหลว เซิร์ฟเวอร์ระยะไกลไม่ยอมรับชื่อผู้ใช้หรือ"
+                                               "รหัสผ่าน โปรดตรวจสอบแล้วลองอีกครั้ง");
+    QTest::newRow("Devanagari") << "en"
+                                << QString::fromUtf8("कनेक्शन विफल रहा। दूरस्थ सर्वर ने उपयोगकर्ता नाम या "
+                                                     "पासवर्ड स्वीकार नहीं किया। कृपया पुनः प्रयास करें।");
+    QTest::newRow("Greek and Cyrillic")
+        << "en"
+        << QString::fromUtf8("Соединение не удалось. Удалённый сервер не принял имя пользователя "
+                             "или пароль. Η σύνδεση απέτυχε.");
+    QTest::newRow("combining marks, soft hyphens, no-break and zero-width spaces")
+        << "en"
+        << QString::fromUtf8("Verbindungs\u00ADaufbau fehl\u00ADgeschlagen:\u00A0Zugangsdaten "
+                             "pru\u0308fen und erneut versuchen, danach den Router\u00A0neu "
+                             "starten.\u200Bwithzerowidthspaces\u200Bbetweenthepartsofit");
+    QTest::newRow("emoji beyond the BMP")
+        << "en"
+        << QString::fromUtf8("Connection lost \U0001F4F6 \u2014 try again later, or call the "
+                             "helpdesk \u260E now, please.");
+    QTest::newRow("markup") << "en"
+                            << QStringLiteral("<b>not bold</b> & <a href=\"x\">no link</a> ")
+            + longMessage(200);
+    QTest::newRow("one long word") << "en" << QString(400, QLatin1Char('x'));
+    QTest::newRow("empty") << "en"
+                           << "";
+}
+
+// The texts become selectable when the mouse reaches them, or from the start
+// where Qt would lay them out differently then: in no case may the dialog
+// change as the mouse comes.
+void tst_Dialog::selectableLooksTheSame()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, message);
+
+    Change::setLanguage(language);
+    QVERIFY(service()->checkValid(691, message));
+    QVERIFY(plugin()->ShowWindow(m_window, m_window->geometry()));
+    DialogParts parts(dialogOf(m_window));
+    QVERIFY(parts.complete());
+    QVERIFY(QTest::qWaitForWindowExposed(parts.dialog));
+    const QList<QLabel*> labels = {parts.message, parts.code};
+    const auto geometries = [&labels] {
+        QList<QRect> rects;
+        for (QLabel* label : labels)
+            rects << label->geometry();
+        return rects;
+    };
+    const QImage before = parts.dialog->grab().toImage();
+    const QSize size = parts.dialog->size();
+    const QList<QRect> placed = geometries();
+    const QString tip = parts.message->toolTip();
+
+    // Through the window, as the pointer comes, from the dialog's edge: Qt
+    // makes the labels' Enter events from the moves between widgets.
+    QWindow* window = parts.dialog->windowHandle();
+    QVERIFY(window);
+    QTest::mouseMove(window, QPoint(1, parts.dialog->height() - 2));
+    for (QLabel* label : labels) {
+        QTest::mouseMove(window, label->mapTo(parts.dialog, label->rect().center()));
+        QTRY_VERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(parts.dialog->size(), size);
+    QCOMPARE(geometries(), placed);
+    QCOMPARE(parts.message->toolTip(), tip);
+    QCOMPARE(changedArea(before, parts.dialog->grab().toImage()), QRect());
+}
+
+void tst_Dialog::selectableLooksTheSameAtDpi_data()
+{
+    catalogMessagesFitAtDpi_data();
+}
+
+// Other font sizes wrap the texts elsewhere.
+void tst_Dialog::selectableLooksTheSameAtDpi()
+{
+    QFETCH(QString, dpi);
+    const QByteArray failure = runChild(
+        QStringLiteral("selectableLooksTheSame"), {QStringLiteral("QT_FONT_DPI=") + dpi});
+    QVERIFY2(failure.isEmpty(), failure.constData());
 }
 
 void tst_Dialog::accessibleTexts()

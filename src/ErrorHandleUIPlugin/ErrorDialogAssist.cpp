@@ -86,6 +86,49 @@ public:
     }
 };
 
+// A selectable label lays its text out as a text document, a plain one as
+// lines of a single paragraph. For one paragraph of left-to-right text in
+// the alphabets checked here the two give the same pixels; they do not where
+// a right-to-left paragraph wraps (the trailing space of a line is placed
+// differently), at tabs and at line breaks, nor for some scripts (Qt 6 places
+// Devanagari differently).
+bool laidOutAlikeWhenSelectable(const QString& text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        uint code = text.at(i).unicode();
+        if (QChar::isHighSurrogate(code) && i + 1 < text.size()
+            && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        if (code < 0x20 || code == 0x85 || code == QChar::LineSeparator
+            || code == QChar::ParagraphSeparator)
+            return false;
+        switch (QChar::direction(code)) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+            return false;
+        default:
+            break;
+        }
+        switch (QChar::script(code)) {
+        case QChar::Script_Common:
+        case QChar::Script_Inherited:
+        case QChar::Script_Latin:
+        case QChar::Script_Greek:
+        case QChar::Script_Cyrillic:
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 ErrorDialogAssist::ErrorDialogAssist(
@@ -98,9 +141,11 @@ ErrorDialogAssist::ErrorDialogAssist(
     , m_pBody(messageLabel->parentWidget())
     , m_pDialogObject(dialog)
     , m_pMessageObject(messageLabel)
+    , m_pCodeObject(codeLabel)
 {
     dialog->installEventFilter(this);
     messageLabel->installEventFilter(this);
+    codeLabel->installEventFilter(this);
     connect(dialog, SIGNAL(destroyed()), this, SLOT(deleteLater()));
 }
 
@@ -114,6 +159,15 @@ ErrorDialogAssist::~ErrorDialogAssist()
             || dynamic_cast<NoticeAccessible*>(accessible))
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(accessible));
     }
+}
+
+void ErrorDialogAssist::prepareSelection(QLabel* label)
+{
+    // The text document costs the first dialog of a process about a fifth
+    // of its time to show, and nobody selects before the mouse is there.
+    // Where it would move the text, it is paid up front instead.
+    if (!laidOutAlikeWhenSelectable(label->text()))
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 
 void ErrorDialogAssist::readInLayoutOrder(QWidget* body)
@@ -190,10 +244,28 @@ bool ErrorDialogAssist::eventFilter(QObject* watched, QEvent* event)
             QAccessibleEvent alert(m_pDialog.data(), QAccessible::Alert);
             QAccessible::updateAccessibility(&alert);
         }
-    } else if (watched == m_pMessageObject && event->type() == QEvent::Resize && m_pMessageLabel) {
-        updateToolTip();
+    } else if (watched == m_pMessageObject || watched == m_pCodeObject) {
+        switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::MouseButtonPress:
+            makeSelectable(watched);
+            break;
+        case QEvent::Resize:
+            if (watched == m_pMessageObject && m_pMessageLabel)
+                updateToolTip();
+            break;
+        default:
+            break;
+        }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void ErrorDialogAssist::makeSelectable(const QObject* watched)
+{
+    QLabel* label = watched == m_pMessageObject ? m_pMessageLabel.data() : m_pCodeLabel.data();
+    if (label && !(label->textInteractionFlags() & Qt::TextSelectableByMouse))
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 
 void ErrorDialogAssist::updateToolTip()

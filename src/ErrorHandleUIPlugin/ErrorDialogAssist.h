@@ -6,11 +6,12 @@
 #include <QObject>
 #include <QPointer>
 
-// What users expect of a message dialog beyond its widgets: Ctrl+C copies the
-// selected text or else the report as plain text, screen readers are alerted
-// when it appears and read its body in the order it is laid out, a message
-// that does not fit its label is offered whole as a tool tip, and a failure
-// the user caused by a button press is told in the dialog itself.
+// What users expect of a message dialog beyond its widgets: its texts can be
+// marked with the mouse, Ctrl+C copies the selected text or else the report
+// as plain text, screen readers are alerted when it appears and read its body
+// in the order it is laid out, a message that does not fit its label is
+// offered whole as a tool tip, and a failure the user caused by a button
+// press is told in the dialog itself.
 class ErrorDialogAssist : public QObject
 {
     Q_OBJECT
@@ -36,6 +37,11 @@ public:
     // announces it; the notice label exists only from the first call on.
     void showNotice(const QString& text);
 
+    // Makes `label`'s text selectable with the mouse: at once when Qt would
+    // lay the text out differently then, otherwise when the mouse reaches
+    // the label (a helper must watch it). Called once its text is set.
+    static void prepareSelection(QLabel* label);
+
     // The body's children as they are read: in the order of its layout.
     static void readInLayoutOrder(QWidget* body);
 
@@ -43,6 +49,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void makeSelectable(const QObject* watched);
     void updateToolTip();
     QString selectedText() const;
 
@@ -56,4 +63,5 @@ private:
     // being destroyed, when a cast to their class is no longer valid.
     const QObject* m_pDialogObject;
     const QObject* m_pMessageObject;
+    const QObject* m_pCodeObject;
 };

@@ -536,12 +536,11 @@ bool ErrorHandleUIService::createMainFrame(ExtendDialog* dialog)
     m_pMessageLabel->setTextFormat(Qt::PlainText);
     m_pMessageLabel->setAlignment(Qt::AlignLeft);
     m_pErrorCodeLabel->setAlignment(Qt::AlignLeft);
-    // Text to be marked and copied with the mouse; the focus stays on
-    // Diagnose, so Enter still runs it.
-    for (QLabel* pLabel : {m_pMessageLabel, m_pErrorCodeLabel}) {
-        pLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The texts can be marked with the mouse (see
+    // ErrorDialogAssist::prepareSelection); the focus stays on Diagnose, so
+    // Enter still runs it.
+    for (QLabel* pLabel : {m_pMessageLabel, m_pErrorCodeLabel})
         pLabel->setFocusPolicy(Qt::NoFocus);
-    }
     m_pDiagnoseButton->setObjectName(QLatin1String("ErrorHandle_buttonDiagnose"));
     m_pDiagnoseButton->setDefault(true);
     m_pDiagnoseButton->setFocus(Qt::OtherFocusReason);
@@ -589,10 +588,12 @@ void ErrorHandleUIService::setLanguage()
         // The record keeps the whole message; the dialog shows what fits.
         const QString shown = boundedText(m_strErrorMsg, kMaxShownChars);
         m_pMessageLabel->setText(shown);
+        ErrorDialogAssist::prepareSelection(m_pMessageLabel);
 
         const QString codeLine = translate(QLatin1String("IDS_ERROR_CODE")) + QLatin1Char(' ')
             + QString::number(m_nErrorCode);
         m_pErrorCodeLabel->setText(codeLine);
+        ErrorDialogAssist::prepareSelection(m_pErrorCodeLabel);
         m_pMainDialog->setAccessibleDescription(shown + QLatin1Char('\n') + codeLine);
     }
     Trace::exit("setLanguage");
