@@ -11,6 +11,8 @@
 //   bench_cold --child empty    the host window only (the resident-size base)
 //   add --callgrind to a child: valgrind --tool=callgrind --collect-atstart=no
 //       then collects exactly what the child times
+//   add --smaps FILE to a child: copies /proc/self/smaps to FILE when the
+//       child is done (compare two with scripts/smaps-diff.sh)
 //
 // Figures go to stdout as "name=value" lines.
 
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -54,6 +57,22 @@ void discardMessage(QtMsgType type, const QMessageLogContext&, const QString& te
 QString dataFolder()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/plugins/ErrorHandleUIPlugin/");
+}
+
+// Where the child leaves a copy of its memory map; empty for none.
+QString g_smapsFile;
+
+// What the child holds when it is done, mapping by mapping.
+void saveMemoryMap()
+{
+    if (g_smapsFile.isEmpty())
+        return;
+    QFile in(QStringLiteral("/proc/self/smaps"));
+    QFile out(g_smapsFile);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)
+        || out.write(in.readAll()) < 0)
+        std::fprintf(stderr, "bench_cold: cannot save the memory map to %s\n",
+            qPrintable(g_smapsFile));
 }
 
 // The base name: QPluginLoader adds the platform's prefix and suffix.
@@ -129,8 +148,10 @@ int runChild(int argc, char* argv[], const std::string& mode)
         std::fprintf(stderr, "bench_cold: the host window was never exposed\n");
         return 1;
     }
-    if (mode == "empty")
+    if (mode == "empty") {
+        saveMemoryMap();
         return 0;
+    }
 
     QElapsedTimer clock;
     auto* probe = new FirstPaintProbe(&host);
@@ -142,8 +163,10 @@ int runChild(int argc, char* argv[], const std::string& mode)
         std::fprintf(stderr, "bench_cold: cannot load %s\n", qPrintable(loader.errorString()));
         return 1;
     }
-    if (mode == "loaded")
+    if (mode == "loaded") {
+        saveMemoryMap();
         return 0;
+    }
 
     collect(true);
     clock.start();
@@ -170,6 +193,7 @@ int runChild(int argc, char* argv[], const std::string& mode)
     if (QWidget* dialog = probe->dialog())
         dialog->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    saveMemoryMap();
     return 0;
 }
 
@@ -268,7 +292,16 @@ int main(int argc, char* argv[])
                 stderr, "unknown child \"%s\": ours, lazy, box, loaded or empty\n", argv[2]);
             return 2;
         }
-        g_callgrind = argc == 4 && std::strcmp(argv[3], "--callgrind") == 0;
+        for (int i = 3; i < argc; ++i) {
+            if (std::strcmp(argv[i], "--callgrind") == 0) {
+                g_callgrind = true;
+            } else if (std::strcmp(argv[i], "--smaps") == 0 && i + 1 < argc) {
+                g_smapsFile = QString::fromLocal8Bit(argv[++i]);
+            } else {
+                std::fprintf(stderr, "bench_cold: unknown child option \"%s\"\n", argv[i]);
+                return 2;
+            }
+        }
         if (g_callgrind && !EH_HAVE_CALLGRIND) {
             std::fprintf(stderr, "bench_cold: built without valgrind/callgrind.h\n");
             return 2;
@@ -281,7 +314,8 @@ int main(int argc, char* argv[])
         runs = std::atoi(argv[2]);
     } else if (argc != 1) {
         std::fprintf(stderr,
-            "usage: bench_cold [--runs N | --child ours|lazy|box|loaded|empty [--callgrind]]\n");
+            "usage: bench_cold [--runs N | --child ours|lazy|box|loaded|empty [--callgrind] "
+            "[--smaps FILE]]\n");
         return 2;
     }
     if (runs < 1)

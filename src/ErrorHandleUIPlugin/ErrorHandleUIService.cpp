@@ -26,6 +26,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cstring>
 
 namespace Trace = ErrorHandleTrace;
 
@@ -121,12 +122,17 @@ QPixmap warningPixmap(const QString& path, int logicalSide, qreal dpr)
     const QFileInfo info(path);
     if (!info.isFile())
         return QPixmap();
+    // The density by its bits: exact, and no floating-point formatting (and
+    // its library) on the first show of a process.
+    quint64 dprBits = 0;
+    static_assert(sizeof dprBits == sizeof dpr, "qreal is a double");
+    std::memcpy(&dprBits, &dpr, sizeof dprBits);
     const QString key = QStringLiteral("ErrorHandleUIPlugin:%1:%2:%3:%4:%5")
                             .arg(info.absoluteFilePath())
                             .arg(info.lastModified().toMSecsSinceEpoch())
                             .arg(info.size())
                             .arg(logicalSide)
-                            .arg(dpr);
+                            .arg(dprBits, 0, 16);
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
