@@ -71,8 +71,8 @@ void saveMemoryMap()
     QFile out(g_smapsFile);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)
         || out.write(in.readAll()) < 0)
-        std::fprintf(stderr, "bench_cold: cannot save the memory map to %s\n",
-            qPrintable(g_smapsFile));
+        std::fprintf(
+            stderr, "bench_cold: cannot save the memory map to %s\n", qPrintable(g_smapsFile));
 }
 
 // The base name: QPluginLoader adds the platform's prefix and suffix.
