@@ -1081,6 +1081,11 @@ void tst_Hosts::unloadWithDialogLeftBehind()
     current->resize(current->size());
     current->repaint();
     QVERIFY(current->grab().size().isValid());
+    // Its texts can still be marked: the message and the code line.
+    int selectable = 0;
+    for (QLabel* label : current->findChildren<QLabel*>())
+        selectable += label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse) ? 1 : 0;
+    QCOMPARE(selectable, 2);
     settleEvents();
     QVERIFY(!closed);
     QVERIFY(current->isVisible());

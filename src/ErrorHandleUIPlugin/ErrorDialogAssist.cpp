@@ -170,6 +170,12 @@ void ErrorDialogAssist::prepareSelection(QLabel* label)
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 
+void ErrorDialogAssist::leaveToUser()
+{
+    makeSelectable(m_pMessageObject);
+    makeSelectable(m_pCodeObject);
+}
+
 void ErrorDialogAssist::readInLayoutOrder(QWidget* body)
 {
     // Qt keeps the first interface made for an object: this one must come

@@ -42,6 +42,11 @@ public:
     // the label (a helper must watch it). Called once its text is set.
     static void prepareSelection(QLabel* label);
 
+    // Its dialog, whole, is about to be left to the user without this
+    // helper: what the helper would have done on the user's move is done
+    // now, with Qt's own means.
+    void leaveToUser();
+
     // The body's children as they are read: in the order of its layout.
     static void readInLayoutOrder(QWidget* body);
 

@@ -243,6 +243,8 @@ void ErrorHandleUIService::release()
 // with it. It stays a plain dialog the user can close.
 void ErrorHandleUIService::detachDialogs()
 {
+    const QList<ErrorDialogAssist*> helpers
+        = findChildren<ErrorDialogAssist*>(QString(), Qt::FindDirectChildrenOnly);
     for (const DialogPointer& dialog : qAsConst(m_dialogs)) {
         ExtendDialog* pDialog = dialog;
         if (!pDialog)
@@ -250,6 +252,10 @@ void ErrorHandleUIService::detachDialogs()
         disconnect(pDialog, nullptr, this, nullptr);
         for (QPushButton* pButton : pDialog->findChildren<QPushButton*>())
             disconnect(pButton, nullptr, this, nullptr);
+        for (ErrorDialogAssist* helper : helpers) {
+            if (helper->dialog() == pDialog)
+                helper->leaveToUser();
+        }
     }
 }
 
