@@ -23,7 +23,11 @@ demo_packages=(
 test_packages=(
     clang libclang-rt-14-dev          # the fuzz build, LeakSanitizer
     lld llvm                          # the linker and binutils CMake picks for clang: every machine configures alike
-    g++-mingw-w64-x86-64-posix        # the Windows syntax pass (scripts/windows-syntax.sh)
+    g++-mingw-w64-x86-64-posix        # the Windows syntax pass and the Windows build
+    # The Windows build (scripts/windows-qt.sh, scripts/test-windows.sh): Qt's
+    # base built from Debian's source package, the suite run under Wine.
+    dpkg-dev make perl xz-utils       # apt-get source unpacks, qtbase's configure and make
+    wine wine64                       # runs the Windows programs
     qt6-base-dev qt6-tools-dev        # the Qt 6 build (preset qt6): Core/Gui/Widgets/Test,
     qt6-l10n-tools pkgconf            #   LinguistTools for CMake, lrelease; Qt 6 asks pkg-config
     # The AT-SPI client test (tests/a11y) runs the demo host under Xvfb with

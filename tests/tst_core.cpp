@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
@@ -73,13 +72,6 @@ bool copyFile(const QString& from, const QString& to)
     QDir().mkpath(QFileInfo(to).absolutePath());
     QFile::remove(to);
     return QFile::copy(from, to);
-}
-
-// The Linguist compiler the build uses for the shipped catalogs.
-QString findLrelease()
-{
-    const QString path = QStringLiteral(EH_LRELEASE_PATH);
-    return QFileInfo(path).isExecutable() ? path : QString();
 }
 
 // Shows `dialog`, moves it off where it placed itself and centres it.
@@ -693,23 +685,14 @@ void tst_Core::changeOwnContext()
     QFETCH(QString, greeting);
     QFETCH(QString, catalog);
 
-    // A second plugin's catalog, compiled here from tests/data/core.
-    const QString lrelease = findLrelease();
-    if (lrelease.isEmpty())
-        QFAIL("lrelease (" EH_LRELEASE_PATH ") is missing: scripts/setup.sh installs it");
+    // A second plugin's catalog, compiled by the build from tests/data/core.
     QTemporaryDir tmp;
     QVERIFY(tmp.isValid());
     const QString folder = tmp.filePath(QStringLiteral("plugins/TestPlugin/translations"));
-    QVERIFY(QDir().mkpath(folder));
     for (const char* lang : {"de", "en"}) {
-        const QString ts
-            = QStringLiteral(EH_TEST_DATA_DIR "/core/TestPlugin_") + QLatin1String(lang) + ".ts";
-        const QString qm = folder + QStringLiteral("/TestPlugin_") + QLatin1String(lang) + ".qm";
-        QProcess compile;
-        compile.start(lrelease, {QStringLiteral("-silent"), ts, QStringLiteral("-qm"), qm});
-        QVERIFY(compile.waitForFinished(30000));
-        QCOMPARE(compile.exitCode(), 0);
-        QVERIFY(QFile::exists(qm));
+        const QString name = QStringLiteral("/TestPlugin_") + QLatin1String(lang) + ".qm";
+        QVERIFY2(copyFile(QStringLiteral(EH_TEST_CATALOG_DIR) + name, folder + name),
+            qPrintable(QStringLiteral(EH_TEST_CATALOG_DIR) + name));
     }
     QVERIFY(copyFile(builtCatalog(QStringLiteral("de")),
         tmp.filePath(QStringLiteral("plugins/ErrorHandleUIPlugin/translations/"

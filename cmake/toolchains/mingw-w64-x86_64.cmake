@@ -1,0 +1,37 @@
+# Cross build for 64-bit Windows with Debian's MinGW-w64 (the -posix thread
+# model, which std::thread and Qt's own build use), run under Wine.
+#
+#   EH_WINDOWS_QT   the Qt for Windows prefix (scripts/windows-qt.sh prints it)
+#
+# Qt's host programs (moc, rcc, uic) come from that prefix's bin/. lrelease
+# is the machine's own: a .qm file is the same on every system.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(EH_MINGW_TRIPLE x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${EH_MINGW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${EH_MINGW_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${EH_MINGW_TRIPLE}-windres)
+
+if(NOT EH_WINDOWS_QT AND DEFINED ENV{EH_WINDOWS_QT})
+    set(EH_WINDOWS_QT "$ENV{EH_WINDOWS_QT}")
+endif()
+if(NOT EH_WINDOWS_QT)
+    message(FATAL_ERROR "EH_WINDOWS_QT names no Qt for Windows (scripts/windows-qt.sh prints one)")
+endif()
+# try_compile projects see the toolchain file again, without the cache.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES EH_WINDOWS_QT)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${EH_MINGW_TRIPLE} "${EH_WINDOWS_QT}")
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(CMAKE_PREFIX_PATH "${EH_WINDOWS_QT}")
+
+# Linguist's CMake package of the machine's Qt 5, outside the find root.
+if(NOT Qt5LinguistTools_DIR)
+    set(Qt5LinguistTools_DIR /usr/lib/x86_64-linux-gnu/cmake/Qt5LinguistTools)
+endif()
+
+set(CMAKE_CROSSCOMPILING_EMULATOR wine)

@@ -1,0 +1,41 @@
+# Sourced by the scripts that run the Windows build under Wine.
+#
+#   eh_wine_prefix DIR        a Wine prefix of its own in DIR, made on first use
+#   eh_wine_setenv NAME VALUE a variable of that prefix's user environment
+#   eh_wine_path UNIX_PATH    prints the path as Windows programs see it
+#   eh_wine_dll_path APP_DIR  WINEPATH: APP_DIR, Qt's bin (EH_WINDOWS_QT) and
+#                             the folders of MinGW's runtime DLLs
+#
+# WINEDEBUG is quiet unless the caller set it.
+
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono or Gecko installers: nothing here needs .NET or a browser engine.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+
+eh_wine_prefix() {
+    export WINEPREFIX=$1
+    export WINEARCH=win64
+    if [ ! -f "$WINEPREFIX/.eh-ready" ]; then
+        rm -rf --one-file-system "$WINEPREFIX"
+        mkdir -p "$WINEPREFIX"
+        wineboot -i >/dev/null 2>&1
+        wineserver -w
+        touch "$WINEPREFIX/.eh-ready"
+    fi
+}
+
+eh_wine_setenv() {
+    wine reg add 'HKCU\Environment' /v "$1" /t REG_SZ /d "$2" /f >/dev/null 2>&1
+    wineserver -w
+}
+
+eh_wine_path() {
+    # Wine maps the Unix root to drive Z:.
+    printf 'Z:%s' "${1//\//\\}"
+}
+
+eh_wine_dll_path() {
+    local runtime
+    runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+    export WINEPATH="$(eh_wine_path "$1");$(eh_wine_path "$EH_WINDOWS_QT/bin");$(eh_wine_path "$runtime");$(eh_wine_path /usr/x86_64-w64-mingw32/lib)"
+}
