@@ -198,6 +198,8 @@ private slots:
     void siblingDialogs();
     void toolCannotStart_data();
     void toolCannotStart();
+    void hostFonts_data();
+    void hostFonts();
     // Unloads the plugin: the last case.
     void unloadWithDialogLeftBehind();
 
@@ -1038,6 +1040,72 @@ void tst_Hosts::toolCannotStart()
 // library, which stays loaded. Keys, a copy request, painting and closing
 // must not reach code of the unloaded library; nor may the identity strings
 // the host kept.
+// The host's application font reaches the dialog. Point sizes above the
+// frame's 9 points are held to it; a font set in pixels, or one whose lines
+// are taller than the UI font's (what a substitute font gives where the UI
+// font is missing), must not squeeze a text out of sight: every text keeps
+// at least one whole line, and the dialog grows only when it has to.
+void tst_Hosts::hostFonts_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<bool>("grows");
+
+    QTest::newRow("the UI font") << QApplication::font() << false;
+    QFont large = QApplication::font();
+    large.setPointSizeF(20);
+    QTest::newRow("20 points: held to 9") << large << false;
+    for (int pixels : {24, 40}) {
+        QFont font = QApplication::font();
+        font.setPixelSize(pixels);
+        QTest::addRow("%d pixels", pixels) << font << true;
+    }
+}
+
+void tst_Hosts::hostFonts()
+{
+    QFETCH(QFont, font);
+    QFETCH(bool, grows);
+
+    const QFont saved = QApplication::font();
+    struct Restore
+    {
+        QFont font;
+        ~Restore() { QApplication::setFont(font); }
+    } restore {saved};
+    QApplication::setFont(font);
+
+    QMainWindow* window = newWindow();
+    QVERIFY(service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
+    QVERIFY(plugin()->ShowWindow(window, QRect()));
+    ExtendDialog* dialog = newestDialog(window);
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+
+    // The suite runs at 96 DPI, where the dialog is laid out at 385 x 156.
+    const QSize designed(385, 156);
+    QVERIFY2(dialog->width() >= designed.width() && dialog->height() >= designed.height(),
+        qPrintable(QStringLiteral("%1 x %2").arg(dialog->width()).arg(dialog->height())));
+    QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->text().isEmpty())
+            continue;
+        const int line = label->fontMetrics().height();
+        QVERIFY2(label->contentsRect().height() >= line,
+            qPrintable(QStringLiteral("'%1': %2 px for a line of %3 px")
+                           .arg(label->text().left(30))
+                           .arg(label->contentsRect().height())
+                           .arg(line)));
+        QVERIFY(dialog->rect().contains(QRect(label->mapTo(dialog, QPoint()), label->size())));
+    }
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        QVERIFY2(
+            button->height() >= button->minimumSizeHint().height(), qPrintable(button->text()));
+        QVERIFY(dialog->rect().contains(QRect(button->mapTo(dialog, QPoint()), button->size())));
+    }
+    QCOMPARE(dialog->size() != designed, grows);
+}
+
 void tst_Hosts::unloadWithDialogLeftBehind()
 {
     QMainWindow* window = newWindow();

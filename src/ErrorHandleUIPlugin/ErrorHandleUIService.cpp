@@ -505,6 +505,14 @@ bool ErrorHandleUIService::createMainDialog(QWidget* parent)
 
     createMainFrame(m_pMainDialog);
     setLanguage();
+    // The sizes are laid out for the 9-point UI font. A font with taller
+    // lines (one set in pixels, a substitute with a large line spacing) would
+    // squeeze the message and the code line out of sight: the dialog grows
+    // to the height its layout needs for one line of each, and no further.
+    // The width stays: a long message wraps, or is cut and offered whole.
+    const int neededHeight = m_pMainDialog->minimumSizeHint().height();
+    if (neededHeight > m_pMainDialog->height())
+        m_pMainDialog->setFixedHeight(neededHeight);
 
     connect(m_pMainDialog, SIGNAL(dlgCloseEvent()), this, SLOT(slotDlgCloseEvent()));
     connect(m_pMainDialog, SIGNAL(rejected()), this, SLOT(slotDlgCloseEvent()));
