@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # From a fresh clone on Debian 12: installs what is missing, builds, and runs
 # the test suite against Qt 6 and from a Ninja Multi-Config build, the
-# moved-install test and the Windows syntax pass; then the suite under
+# moved-install test, the Windows syntax pass and the suite built for Windows
+# and run under Wine (scripts/test-windows.sh); then the suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer and a bounded fuzz run of
 # the configuration reader; last the normal (Qt 5) suite, whose summary
 # closes the run. Every
@@ -33,6 +34,8 @@ cmake --build "$root/build-qt6" -j "$jobs"
 "$root/scripts/multi-config.sh" "$root/build-multi"
 "$root/scripts/install-test.sh"
 "$root/scripts/windows-syntax.sh" "$root/build-winsyntax"
+# The whole suite built for Windows and run under Wine.
+"$root/scripts/test-windows.sh" "$root/build-windows"
 
 "$root/scripts/sanitize.sh" "$root/build-asan"
 "$root/scripts/fuzz.sh" "${EH_FUZZ_SECONDS:-60}"

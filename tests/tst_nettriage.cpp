@@ -36,6 +36,8 @@ class tst_NetTriage : public QObject
 private slots:
     void speaksTheUsersLanguage_data();
     void speaksTheUsersLanguage();
+    void reportFile_data();
+    void reportFile();
 };
 
 void tst_NetTriage::speaksTheUsersLanguage_data()
@@ -45,18 +47,27 @@ void tst_NetTriage::speaksTheUsersLanguage_data()
     QTest::addColumn<QString>("language"); // of the catalog expected
     QTest::addColumn<bool>("usage"); // a usage error, told on stderr
 
+#ifdef Q_OS_WIN
+    // Windows keeps the display language per user, with no way to set it for
+    // one process: LANG, which Qt for Windows reads as the user's locale and
+    // the tool follows, stands in for it.
+    const QStringList c {"LANG=C"};
+    const QStringList german {"LANG=de_DE"};
+    const QStringList arabic {"LANG=ar_EG"};
+#else
     const QStringList c {"LC_ALL=C", "LANGUAGE="};
+    const QStringList german {"LC_ALL=de_DE.UTF-8", "LANGUAGE="};
+    const QStringList arabic {"LC_ALL=", "LANG=ar_EG.UTF-8", "LANGUAGE="};
+#endif
     QTest::newRow("English") << QStringList {"--print", "691"} << c << "en" << false;
     QTest::newRow("--language de")
         << QStringList {"--print", "--language", "de", "691"} << c << "de" << false;
     QTest::newRow("--language=ar")
         << QStringList {"-p", "--language=ar", "691"} << c << "ar" << false;
     QTest::newRow("German system locale")
-        << QStringList {"--print", "691"} << QStringList {"LC_ALL=de_DE.UTF-8", "LANGUAGE="} << "de"
-        << false;
+        << QStringList {"--print", "691"} << german << "de" << false;
     QTest::newRow("Arabic system locale")
-        << QStringList {"--print", "691"}
-        << QStringList {"LC_ALL=", "LANG=ar_EG.UTF-8", "LANGUAGE="} << "ar" << false;
+        << QStringList {"--print", "691"} << arabic << "ar" << false;
     QTest::newRow("no catalog for French: English")
         << QStringList {"--print", "--language", "fr", "691"} << c << "en" << false;
     QTest::newRow("usage error in German")
@@ -98,8 +109,45 @@ void tst_NetTriage::speaksTheUsersLanguage()
                       "The user name or password was not accepted by the remote server.")));
     const QString lead = catalogText(language, QStringLiteral("What to try:"));
     QVERIFY(!lead.isEmpty());
-    QVERIFY2(
-        out.startsWith(headline + QLatin1Char('\n') + lead + QLatin1Char('\n')), qPrintable(out));
+#ifdef Q_OS_WIN
+    // Redirected output is text in the platform's convention.
+    const QString eol = QStringLiteral("\r\n");
+#else
+    const QString eol = QStringLiteral("\n");
+#endif
+    QVERIFY2(out.startsWith(headline + eol + lead + eol), qPrintable(out));
+}
+
+void tst_NetTriage::reportFile_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "en";
+    QTest::newRow("Arabic") << "ar";
+}
+
+// A script reads what the tool told the user from the file it names: the
+// same text as the console gets, whatever the language.
+void tst_NetTriage::reportFile()
+{
+    QFETCH(QString, language);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString report = folder.filePath(QStringLiteral("report.txt"));
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("NETTRIAGE_REPORT_FILE"), QDir::toNativeSeparators(report));
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral(EH_NETTRIAGE_PATH),
+        {QStringLiteral("--print"), QStringLiteral("--language"), language, QStringLiteral("-12")});
+    QVERIFY2(tool.waitForFinished(30000), qPrintable(tool.errorString()));
+    QCOMPARE(tool.exitCode(), 0);
+    const QByteArray out = tool.readAllStandardOutput();
+    QVERIFY(out.contains("-12"));
+
+    QFile file(report);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), out);
 }
 
 QTEST_GUILESS_MAIN(tst_NetTriage)

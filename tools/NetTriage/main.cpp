@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTextStream>
 #include <QTranslator>
 
@@ -16,6 +17,7 @@
 #include <memory>
 
 #ifdef Q_OS_WIN
+#include <io.h>
 #include <windows.h>
 #endif
 
@@ -59,7 +61,14 @@ QString languageArgument(int argc, char* argv[])
 // the user's language (or `language`), English when there is none for it.
 void loadCatalog(QCoreApplication* app, const QString& language)
 {
-    const QLocale locale = language.isEmpty() ? QLocale() : QLocale(language);
+    QLocale locale = language.isEmpty() ? QLocale() : QLocale(language);
+#ifdef Q_OS_WIN
+    // Qt for Windows lets LANG stand in for the user's locale, yet the system
+    // locale's uiLanguages() still follow the display language: let LANG
+    // choose the catalog too, so one setting decides, as on Unix.
+    if (language.isEmpty() && !qEnvironmentVariableIsEmpty("LANG"))
+        locale = QLocale(qEnvironmentVariable("LANG"));
+#endif
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
     auto* translator = new QTranslator(app);
     if (translator->load(locale, QStringLiteral("NetTriage"), QStringLiteral("_"), folder)
@@ -100,9 +109,55 @@ bool parseCode(const QString& text, int* code)
     return ok;
 }
 
+// All the text the user reads: help, advice and usage errors.
+void writeText(FILE* stream, const QString& text)
+{
+#ifdef Q_OS_WIN
+    // The C runtime's handle, not GetStdHandle(): attachParentConsole()
+    // reopens the streams without changing the process's standard handles.
+    const int fd = _fileno(stream);
+    const auto handle = fd >= 0 ? reinterpret_cast<HANDLE>(_get_osfhandle(fd)) : nullptr;
+    DWORD mode = 0;
+    if (handle && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+        // Through a code page the console would lose every letter outside it.
+        std::fflush(stream);
+        const auto* data = reinterpret_cast<const wchar_t*>(text.utf16());
+        DWORD left = DWORD(text.size());
+        DWORD written = 0;
+        while (left > 0 && WriteConsoleW(handle, data, left, &written, nullptr) && written > 0) {
+            data += written;
+            left -= written;
+        }
+        return;
+    }
+    // Files and pipes get UTF-8, as the ANSI code page cannot hold every
+    // language; text mode ends the lines with \r\n, the Windows convention.
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+    std::fflush(stream);
+#else
+    QTextStream(stream) << text;
+#endif
+}
+
+// Started detached, the tool has no standard output: a script that wants to
+// read what it told the user names a file in NETTRIAGE_REPORT_FILE, which
+// gets the report as UTF-8.
+void writeReportFile(int code, const NetTriage::Advice& advice)
+{
+    const QString path = qEnvironmentVariable("NETTRIAGE_REPORT_FILE");
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        file.write(NetTriage::formatAdvice(code, advice).toUtf8());
+        file.commit();
+    }
+}
+
 int usageError(const QString& message)
 {
-    QTextStream(stderr) << "NetTriage: " << message << '\n';
+    writeText(stderr, QStringLiteral("NetTriage: ") + message + QLatin1Char('\n'));
     return kExitUsage;
 }
 
@@ -152,7 +207,7 @@ int main(int argc, char* argv[])
     if (!parser.parse(args))
         return usageError(parser.errorText());
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
-        QTextStream(stdout) << parser.helpText();
+        writeText(stdout, parser.helpText());
         return 0;
     }
 
@@ -170,8 +225,9 @@ int main(int argc, char* argv[])
     }
 
     const NetTriage::Advice advice = NetTriage::adviceFor(code);
+    writeReportFile(code, advice);
     if (console) {
-        QTextStream(stdout) << NetTriage::formatAdvice(code, advice);
+        writeText(stdout, NetTriage::formatAdvice(code, advice));
         return 0;
     }
 
