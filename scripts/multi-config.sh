@@ -23,7 +23,12 @@ for preset in windows-msvc-release multi-release; do
         exit 1
     fi
 done
-# A dry configure of each, into a throw-away folder.
+# A dry configure of each, into a throw-away folder. The cross build for
+# Windows needs its Qt (built once and cached by scripts/windows-qt.sh).
+if [ -z "${EH_WINDOWS_QT:-}" ]; then
+    EH_WINDOWS_QT=$("$root/scripts/windows-qt.sh" | tail -n 1)
+    export EH_WINDOWS_QT
+fi
 mapfile -t presets < <(cmake -S "$root" --list-presets | sed -n 's/^ *"\([^"]*\)".*/\1/p')
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
