@@ -6,7 +6,43 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+
+#include <string>
+#endif
+
 namespace {
+
+QString environmentVariable(const char* name)
+{
+#ifdef Q_OS_WIN
+    // The process's environment itself. The C runtime's copy, which
+    // qEnvironmentVariable() reads, is taken at start and follows only that
+    // runtime's own putenv: a host that sets the variable later with
+    // SetEnvironmentVariableW, or with the _wputenv of another runtime (its
+    // compiler need not be ours), would go unseen.
+    const std::wstring wideName = QString::fromLatin1(name).toStdWString();
+    QString value;
+    DWORD size = 0;
+    for (;;) {
+        const DWORD needed = GetEnvironmentVariableW(
+            wideName.c_str(), size ? reinterpret_cast<wchar_t*>(value.data()) : nullptr, size);
+        if (needed == 0)
+            return QString();
+        if (needed < size) {
+            value.truncate(int(needed));
+            return value;
+        }
+        // Too small (or changed by another thread meanwhile): room for the
+        // value and its terminating null.
+        size = needed;
+        value.resize(int(size));
+    }
+#else
+    return qEnvironmentVariable(name);
+#endif
+}
 
 QString withoutTrailingSeparator(QString path)
 {
@@ -21,7 +57,7 @@ QString withoutTrailingSeparator(QString path)
 
 QString CommonUtils::GetPluginLibraryPath()
 {
-    const QString fromEnv = qEnvironmentVariable("CORE_PLUGIN_LIBRARY_PATH");
+    const QString fromEnv = environmentVariable("CORE_PLUGIN_LIBRARY_PATH");
     if (!fromEnv.isEmpty())
         return withoutTrailingSeparator(QDir::fromNativeSeparators(fromEnv));
     return withoutTrailingSeparator(QCoreApplication::applicationDirPath());

@@ -21,7 +21,23 @@ export EH_WINDOWS_QT
 . "$root/scripts/wine-env.sh"
 eh_wine_prefix "$build/wine"
 eh_wine_setenv QT_QPA_PLATFORM offscreen
-eh_wine_setenv QT_QPA_FONTDIR "$(eh_wine_path /usr/share/fonts/truetype/dejavu)"
+# On Windows the offscreen platform takes its fonts from QT_QPA_FONTDIR alone,
+# with nothing to map a family to, so the default one ("Helvetica") becomes
+# the first family there by name. In Debian's DejaVu folder that is the math
+# font, which has no Cyrillic or Arabic: lines mixed with stand-ins from
+# DejaVu Sans differ in height, and the dialog measured there is not one a
+# user sees. A folder of DejaVu Sans alone gives what fontconfig gives on
+# Linux (its regular and bold faces, the ones fonts-dejavu-core installs,
+# have every letter of the catalogs).
+fonts="$build/fonts"
+rm -rf "$fonts"
+mkdir -p "$fonts"
+for face in DejaVuSans DejaVuSans-Bold; do
+    file=/usr/share/fonts/truetype/dejavu/$face.ttf
+    [ -f "$file" ] || { echo "test-windows.sh: $file is missing (fonts-dejavu-core)" >&2; exit 1; }
+    ln -s "$file" "$fonts/$face.ttf"
+done
+eh_wine_setenv QT_QPA_FONTDIR "$(eh_wine_path "$fonts")"
 eh_wine_setenv QT_FONT_DPI 96
 # Without a console Qt sends its messages, Qt Test's report among them, to
 # the debugger channel: ctest reads standard output and error.

@@ -26,10 +26,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRawFont>
 #include <QSignalSpy>
 #include <QSpacerItem>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTimeZone>
 #include <QTimer>
 #include <QWindow>
 #include <QXmlStreamReader>
@@ -162,6 +164,36 @@ QString longMessage(int bytes)
     while (text.size() < bytes)
         text += QStringLiteral("word%1 ").arg(word++);
     return text.trimmed();
+}
+
+// What a child run of this suite said about its failures and skips, with
+// their details; the whole output when it said nothing of the kind (it
+// crashed). Qt Test cuts a failure's message at 1 KB, so a long report is
+// also written to the log in full.
+QByteArray childReport(const QByteArray& output)
+{
+    QByteArray report;
+    bool inIncident = false;
+    for (const QByteArray& line : output.split('\n')) {
+        if (line.startsWith("FAIL!") || line.startsWith("XPASS") || line.startsWith("SKIP")
+            || line.startsWith("QFATAL") || line.startsWith("Totals:"))
+            inIncident = true;
+        else if (!line.startsWith(' ') && !line.endsWith(": failure location"))
+            inIncident = false;
+        if (inIncident)
+            report += line + '\n';
+    }
+    // Without an incident it stopped on its own: its last words tell why.
+    const bool incidents = report.contains("FAIL!") || report.contains("SKIP");
+    if (!incidents)
+        report = output;
+    constexpr int kMaxMessage = 800;
+    if (report.size() > kMaxMessage) {
+        qWarning("Report of the child run:\n%s", report.constData());
+        report = incidents ? report.left(kMaxMessage) + "\n[... whole report in the log above]"
+                           : "[... whole output in the log above]\n" + report.right(kMaxMessage);
+    }
+    return report;
 }
 
 // The parts of an error dialog, found the way a host or a screen reader
@@ -394,10 +426,10 @@ QByteArray tst_Dialog::runChild(const QString& function, const QStringList& env)
     child.start(QCoreApplication::applicationFilePath(), {function});
     if (!child.waitForStarted() || !child.waitForFinished(240000))
         return "did not run: " + child.errorString().toLocal8Bit();
-    const QByteArray output = child.readAll();
+    const QByteArray output = child.readAll().replace("\r\n", "\n");
     const bool passed = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
         && output.contains(" 0 failed, 0 skipped");
-    return passed ? QByteArray() : output;
+    return passed ? QByteArray() : childReport(output);
 }
 
 void tst_Dialog::showTrace()
@@ -427,6 +459,20 @@ void tst_Dialog::showTrace()
 // Also run by traceTimeInZone() in processes of their own, one per time zone.
 void tst_Dialog::traceTimeIsLocal()
 {
+#ifdef Q_OS_WIN
+    // Local time is the system's (GetLocalTime, which QTime::currentTime
+    // reads), while the C runtime, and Qt's conversions through it, follow TZ.
+    // Where the two agree this run cannot tell which one the trace took.
+    if (qEnvironmentVariableIsSet("TZ")) {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const int runtime = QDateTime::fromMSecsSinceEpoch(now.toMSecsSinceEpoch()).offsetFromUtc();
+        if (runtime == QTimeZone::systemTimeZone().offsetFromUtc(now))
+            QSKIP(qPrintable(QStringLiteral("The C runtime reads TZ=%1 as the system's own "
+                                            "offset from UTC, %2 s, today")
+                                 .arg(qEnvironmentVariable("TZ"))
+                                 .arg(runtime)));
+    }
+#endif
     QVERIFY(service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
     const QTime before = QTime::currentTime();
     TraceCapture trace;
@@ -449,10 +495,22 @@ void tst_Dialog::traceTimeIsLocal()
 void tst_Dialog::traceTimeInZone_data()
 {
     QTest::addColumn<QString>("zone");
+#ifdef Q_OS_WIN
+    // Windows has one time zone, the system's, which a test cannot move for
+    // one process. TZ is read by the C runtime alone, in a form of its own
+    // (a name of three letters, the hours west of UTC), and a zone name as
+    // Unix-like shells pass on comes out as UTC, with US summer time. The
+    // trace must keep to the system's time whatever TZ holds.
+    QTest::newRow("UTC+5:45 in TZ") << "NPT-5:45";
+    QTest::newRow("UTC-3:30 in TZ") << "NST3:30";
+    QTest::newRow("UTC+14 in TZ") << "LIT-14";
+    QTest::newRow("zone name in TZ") << "Asia/Kathmandu";
+#else
     QTest::newRow("UTC") << "UTC";
     QTest::newRow("UTC+5:45") << "Asia/Kathmandu";
     QTest::newRow("UTC-3:30") << "America/St_Johns";
     QTest::newRow("UTC+14") << "Pacific/Kiritimati";
+#endif
 }
 
 void tst_Dialog::traceTimeInZone()
@@ -467,10 +525,16 @@ void tst_Dialog::traceTimeInZone()
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("traceTimeIsLocal")});
     QVERIFY(child.waitForStarted());
     QVERIFY(child.waitForFinished(120000));
-    const QByteArray output = child.readAll();
-    QVERIFY2(
-        child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+    const QByteArray output = child.readAll().replace("\r\n", "\n");
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+        childReport(output).constData());
     QVERIFY2(output.contains("tst_Dialog::traceTimeIsLocal()"), output.constData());
+    const QByteArray skip = "SKIP   : tst_Dialog::traceTimeIsLocal() ";
+    const int skipped = output.indexOf(skip);
+    if (skipped >= 0) {
+        const int from = skipped + skip.size();
+        QSKIP(output.mid(from, output.indexOf('\n', from) - from).constData());
+    }
 }
 
 void tst_Dialog::showWithoutParent_data()
@@ -836,6 +900,15 @@ void tst_Dialog::catalogMessagesFit()
     QCOMPARE(parts.message->text(), catalogText(language, key));
 
     QLabel* label = parts.message;
+    // A measure of the text as users see it, in a user-interface font that
+    // has its letters (as a desktop's does for the catalogs' languages), not
+    // of stand-ins from other fonts.
+    const QRawFont font = QRawFont::fromFont(label->font());
+    for (const uint code : label->text().toUcs4())
+        QVERIFY2(font.supportsCharacter(code),
+            qPrintable(QStringLiteral("The dialog's font here, %1, has no U+%2")
+                           .arg(font.familyName())
+                           .arg(code, 4, 16, QLatin1Char('0'))));
     const int needed = label->heightForWidth(label->width());
     QVERIFY2(needed <= label->height(),
         qPrintable(QStringLiteral("needs %1 px, has %2 x %3 px")
@@ -1455,7 +1528,10 @@ void tst_Dialog::diagnoseFails()
     AppFolder folder(AppFolder::Contents::CopyOfBuild);
     QVERIFY(folder.isValid());
     const QString toolName = QStringLiteral("tools/NetTriage");
-    const QString tool = folder.path() + QLatin1Char('/') + toolName;
+    // Where the mended configuration will find the tool: its name has the
+    // platform's suffix, as an installation has it.
+    const QString tool
+        = folder.path() + QLatin1Char('/') + toolName + QStringLiteral(EH_EXE_SUFFIX);
     switch (fault) {
     case ToolFault::NoConfig:
         QVERIFY(folder.remove(QStringLiteral("Config.xml")));
@@ -1464,8 +1540,11 @@ void tst_Dialog::diagnoseFails()
         QVERIFY(folder.writeConfig(tool));
         break;
     case ToolFault::NotAProgram:
+        // A text file: on Unix without the execute bit, on Windows named as a
+        // program but no program image, which Windows refuses to start.
         QVERIFY(QDir().mkpath(QFileInfo(tool).path()));
         QVERIFY(QFile::copy(QStringLiteral(EH_SOURCE_DIR "/data/Config.xml"), tool));
+        QVERIFY(QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         QVERIFY(folder.writeConfig(tool));
         break;
     }

@@ -57,6 +57,8 @@ private slots:
     void showWindowBurst();
     void oddTools_data();
     void oddTools();
+    void toolPaths_data();
+    void toolPaths();
     void brokenConfig_data();
     void brokenConfig();
     void extremeErrorCodes_data();
@@ -319,34 +321,24 @@ void tst_Faults::showWindowBurst()
     QCOMPARE(alive, 1);
 }
 
-// Config.xml names something that is not a plain absolute path to a program.
-// Only an absolute path to a file is started; the file name may hold any
-// character the file system allows.
+// Config.xml names something that is not an absolute path to a program:
+// nothing is started.
 void tst_Faults::oddTools_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<bool>("started");
 
-    QTest::newRow("a folder") << QStringLiteral("folder") << false;
-    QTest::newRow("no execute bit") << QStringLiteral("noexec") << false;
-    QTest::newRow("relative path") << QStringLiteral("relative") << false;
-    QTest::newRow("bare file name") << QStringLiteral("bare") << false;
-    QTest::newRow("missing file") << QStringLiteral("missing") << false;
-    QTest::newRow("empty element") << QStringLiteral("empty") << false;
-    QTest::newRow("blanks") << QStringLiteral("Net Triage Tools/diag tool") << true;
-#ifndef Q_OS_WIN
-    // Not a legal file name character on Windows.
-    QTest::newRow("quotes") << QStringLiteral("say \"why\"/diag\"tool\"") << true;
-#endif
-    QTest::newRow("non-ASCII letters") << QStringLiteral(
-        "Diagnose-\u00e4\u00f6\u00fc\u00df/\u0394\u03b9\u03ac\u03b3\u03bd\u03c9"
-        "\u03c3\u03b7-\u8bca\u65ad") << true;
+    QTest::newRow("a folder") << QStringLiteral("folder");
+    for (const Rows::NotAProgram& row : Rows::notAPrograms())
+        QTest::newRow(row.name) << QString::fromLatin1(row.kind);
+    QTest::newRow("relative path") << QStringLiteral("relative");
+    QTest::newRow("bare file name") << QStringLiteral("bare");
+    QTest::newRow("missing file") << QStringLiteral("missing");
+    QTest::newRow("empty element") << QStringLiteral("empty element");
 }
 
 void tst_Faults::oddTools()
 {
     QFETCH(QString, kind);
-    QFETCH(bool, started);
 
     AppFolder app;
     QVERIFY(app.isValid());
@@ -358,10 +350,6 @@ void tst_Faults::oddTools()
     if (kind == QLatin1String("folder")) {
         tool = app.path() + QStringLiteral("/tools");
         QVERIFY(QDir().mkpath(tool));
-    } else if (kind == QLatin1String("noexec")) {
-        tool = app.copyRecorder(QStringLiteral("tools/recordargs"));
-        QVERIFY(!tool.isEmpty());
-        QVERIFY(QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner));
     } else if (kind == QLatin1String("relative") || kind == QLatin1String("bare")) {
         // A recorder that a relative name would find in the working folder
         // or along PATH: starting it would show.
@@ -375,24 +363,44 @@ void tst_Faults::oddTools()
                                              : QStringLiteral("tools/recordargs");
     } else if (kind == QLatin1String("missing")) {
         tool = app.path() + QStringLiteral("/tools/absent");
-    } else if (kind == QLatin1String("empty")) {
+    } else if (kind == QLatin1String("empty element")) {
         tool = QString();
     } else {
-        tool = app.copyRecorder(kind);
+        tool = app.writeNotAProgram(kind, QStringLiteral("tools/recordargs"));
         QVERIFY2(!tool.isEmpty(), qPrintable(kind));
-        QVERIFY(QFileInfo(tool).isExecutable());
     }
     QVERIFY(app.writeConfig(QDir::toNativeSeparators(tool)));
 
     QVERIFY(service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
-    QCOMPARE(service()->runNetTriage(), started);
-    if (started) {
-        QTRY_VERIFY(app.recorded());
-        QCOMPARE(app.recordedArgs(), QByteArray("691\n"));
-    } else {
-        settle();
-        QVERIFY2(!app.recorded(), "a tool was started");
-    }
+    QVERIFY(!service()->runNetTriage());
+    settle();
+    QVERIFY2(!app.recorded(), "a tool was started");
+}
+
+// The file name may hold any character the file system allows, and
+// Config.xml may have it with either separator: the tool is started.
+void tst_Faults::toolPaths_data()
+{
+    Rows::addToolPathRows();
+}
+
+void tst_Faults::toolPaths()
+{
+    QFETCH(QString, relativePath);
+    QFETCH(bool, native);
+
+    AppFolder app;
+    QVERIFY(app.isValid());
+    app.activate();
+    const QString tool = app.copyRecorder(relativePath);
+    QVERIFY2(!tool.isEmpty(), qPrintable(relativePath));
+    QVERIFY(QFileInfo(tool).isExecutable());
+    QVERIFY(app.writeConfig(native ? QDir::toNativeSeparators(tool) : tool));
+
+    QVERIFY(service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
+    QVERIFY(service()->runNetTriage());
+    QTRY_VERIFY(app.recorded());
+    QCOMPARE(app.recordedArgs(), QByteArray("691\n"));
 }
 
 // Every Config.xml case the reader has, seen by the host: the tool is
@@ -413,6 +421,7 @@ void tst_Faults::brokenConfig()
 
     AppFolder app;
     app.activate();
+    std::optional<UnreadableFile> unreadable;
     const QString secret = app.dataFile(QStringLiteral("secret.txt"));
     QVERIFY(app.write(QStringLiteral("secret.txt"), QByteArrayLiteral("/opt/from-an-entity")));
 
@@ -421,7 +430,8 @@ void tst_Faults::brokenConfig()
     } else if (kind == QLatin1String("file")) {
         QVERIFY(app.write(QStringLiteral("Config.xml"), Rows::withSecret(content, secret)));
     } else if (kind == QLatin1String("unreadable")) {
-        QVERIFY2(makeUnreadableFile(app.configFile()), "no way here to make a file unreadable");
+        unreadable.emplace(app.configFile(), Rows::withSecret(content, secret));
+        QVERIFY2(unreadable->isValid(), "no way here to make a file unreadable");
     }
 
     QVERIFY(service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));

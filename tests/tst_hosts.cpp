@@ -715,9 +715,12 @@ void tst_Hosts::specialFiles()
         QVERIFY(QFile::copy(QStringLiteral(EH_RECORDARGS_PATH), real));
     const QString fifo = m_app->path() + QStringLiteral("/fifo");
 #ifdef Q_OS_WIN
-    QSKIP("FIFOs and symbolic links are POSIX matters");
-#endif
+    // Folders and empty files are the same matter there.
+    if (kind.contains(QLatin1String("fifo")) || kind.contains(QLatin1String("link")))
+        QSKIP("FIFOs and symbolic links are POSIX matters");
+#else
     QVERIFY(makeFifo(fifo));
+#endif
 
     if (kind == QLatin1String("fifo"))
         QVERIFY(QFile::rename(fifo, path));
@@ -1048,23 +1051,25 @@ void tst_Hosts::toolCannotStart()
 void tst_Hosts::hostFonts_data()
 {
     QTest::addColumn<QFont>("font");
-    QTest::addColumn<bool>("grows");
+    // Whether the dialog keeps its size (false), must grow (true), or may
+    // do either, as the font's lines come out on this system (no value).
+    QTest::addColumn<QVariant>("grows");
 
-    QTest::newRow("the UI font") << QApplication::font() << false;
+    QTest::newRow("the UI font") << QApplication::font() << QVariant(false);
     QFont large = QApplication::font();
     large.setPointSizeF(20);
-    QTest::newRow("20 points: held to 9") << large << false;
-    for (int pixels : {24, 40}) {
-        QFont font = QApplication::font();
-        font.setPixelSize(pixels);
-        QTest::addRow("%d pixels", pixels) << font << true;
-    }
+    QTest::newRow("20 points: held to 9") << large << QVariant(false);
+    QFont font = QApplication::font();
+    font.setPixelSize(24);
+    QTest::newRow("24 pixels") << font << QVariant();
+    font.setPixelSize(40);
+    QTest::newRow("40 pixels") << font << QVariant(true);
 }
 
 void tst_Hosts::hostFonts()
 {
     QFETCH(QFont, font);
-    QFETCH(bool, grows);
+    QFETCH(QVariant, grows);
 
     const QFont saved = QApplication::font();
     struct Restore
@@ -1103,7 +1108,12 @@ void tst_Hosts::hostFonts()
             button->height() >= button->minimumSizeHint().height(), qPrintable(button->text()));
         QVERIFY(dialog->rect().contains(QRect(button->mapTo(dialog, QPoint()), button->size())));
     }
-    QCOMPARE(dialog->size() != designed, grows);
+    QCOMPARE(dialog->width(), designed.width());
+    if (grows.isValid())
+        QCOMPARE(dialog->height() > designed.height(), grows.toBool());
+    // Grown, it is no taller than one line of each text needs.
+    if (dialog->height() > designed.height())
+        QCOMPARE(dialog->height(), dialog->minimumSizeHint().height());
 }
 
 void tst_Hosts::unloadWithDialogLeftBehind()

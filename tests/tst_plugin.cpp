@@ -5,11 +5,104 @@
 #include "TraceCapture.h"
 
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QWidget>
+#include <QtEndian>
 #include <QtTest>
+
+namespace {
+
+// The libraries a PE (Windows) or 64-bit little-endian ELF (Linux) image
+// names as its imports, as its system's loader looks for them; empty for
+// anything else.
+QStringList importedLibraries(const QByteArray& image)
+{
+    const auto read = [&image](auto zero, quint64 at) {
+        using Value = decltype(zero);
+        if (at > quint64(image.size()) || quint64(image.size()) - at < sizeof(Value))
+            return zero;
+        return qFromLittleEndian<Value>(image.constData() + at);
+    };
+    const auto u16 = [&read](quint64 at) { return read(quint16(0), at); };
+    const auto u32 = [&read](quint64 at) { return read(quint32(0), at); };
+    const auto u64 = [&read](quint64 at) { return read(quint64(0), at); };
+    const auto text = [&image](qint64 at) {
+        return at < 0 || at >= image.size() ? QString()
+                                            : QString::fromLatin1(image.constData() + at);
+    };
+    QStringList names;
+
+    if (image.startsWith("MZ")) {
+        const quint32 pe = u32(0x3C);
+        if (image.mid(int(pe), 4) != QByteArray("PE\0\0", 4))
+            return names;
+        const quint16 sections = u16(pe + 6);
+        const quint64 optional = pe + 24;
+        const quint64 sectionTable = optional + u16(pe + 20);
+        // The data directories follow 96 bytes of PE32 fields, 112 of PE32+.
+        const quint64 directories = optional + (u16(optional) == 0x20B ? 112 : 96);
+        const auto offsetOf = [&](quint32 rva) -> qint64 {
+            for (quint16 i = 0; i < sections; ++i) {
+                const quint64 header = sectionTable + 40 * quint64(i);
+                const quint32 start = u32(header + 12);
+                if (rva >= start && rva - start < qMax(u32(header + 8), u32(header + 16)))
+                    return qint64(u32(header + 20)) + (rva - start);
+            }
+            return -1;
+        };
+        // Import descriptors of 20 bytes, the name's address at 12, up to
+        // one of zeros.
+        for (qint64 entry = offsetOf(u32(directories + 8)); entry >= 0; entry += 20) {
+            const quint32 name = u32(quint64(entry) + 12);
+            if (name == 0)
+                break;
+            names << text(offsetOf(name));
+        }
+    } else if (image.startsWith("\x7f"
+                                "ELF\x02\x01")) {
+        struct Load
+        {
+            quint64 address, offset, size;
+        };
+        QVector<Load> loads;
+        quint64 dynamic = 0, dynamicSize = 0;
+        const quint64 headers = u64(32);
+        for (quint16 i = 0; i < u16(56); ++i) {
+            const quint64 header = headers + quint64(u16(54)) * i;
+            if (u32(header) == 1) // PT_LOAD
+                loads.append({u64(header + 16), u64(header + 8), u64(header + 32)});
+            else if (u32(header) == 2) // PT_DYNAMIC
+                dynamic = u64(header + 8), dynamicSize = u64(header + 32);
+        }
+        const auto offsetOf = [&loads](quint64 address) -> qint64 {
+            for (const Load& load : loads) {
+                if (address >= load.address && address - load.address < load.size)
+                    return qint64(load.offset + (address - load.address));
+            }
+            return -1;
+        };
+        QVector<quint64> needed;
+        qint64 strings = -1;
+        for (quint64 entry = dynamic; entry < dynamic + dynamicSize; entry += 16) {
+            const quint64 tag = u64(entry);
+            if (tag == 0) // DT_NULL
+                break;
+            if (tag == 1) // DT_NEEDED
+                needed << u64(entry + 8);
+            else if (tag == 5) // DT_STRTAB
+                strings = offsetOf(u64(entry + 8));
+        }
+        for (const quint64 name : qAsConst(needed))
+            names << text(strings < 0 ? -1 : strings + qint64(name));
+    }
+    return names;
+}
+
+} // namespace
 
 class tst_Plugin : public QObject
 {
@@ -20,6 +113,9 @@ private slots:
     void cleanup();
 
     void metaData();
+    void loadsByBaseName_data();
+    void loadsByBaseName();
+    void linksCoreByItsName();
     void instanceIsShared();
     void castsByName_data();
     void castsByName();
@@ -82,6 +178,51 @@ void tst_Plugin::metaData()
     QCOMPARE(mo->className(), "ErrorHandleUIPlugin");
     QCOMPARE(mo->methodCount(), QObject::staticMetaObject.methodCount());
     QCOMPARE(mo->propertyCount(), QObject::staticMetaObject.propertyCount());
+}
+
+// A host names the plugin without the platform's prefix and suffix, as
+// QPluginLoader allows: on Windows it finds ErrorHandleUIPlugin.dll.
+void tst_Plugin::loadsByBaseName_data()
+{
+    QTest::addColumn<QString>("name");
+
+    const QString folder = QStringLiteral(EH_APP_DIR "/plugins/ErrorHandleUIPlugin");
+    QTest::newRow("file name") << QStringLiteral(EH_PLUGIN_PATH);
+    // Qt finds a base name only with '/' separators.
+    QTest::newRow("base name") << folder + QStringLiteral("/ErrorHandleUIPlugin");
+}
+
+void tst_Plugin::loadsByBaseName()
+{
+    QFETCH(QString, name);
+
+#ifdef Q_OS_WIN
+    QCOMPARE(QFileInfo(QStringLiteral(EH_PLUGIN_PATH)).fileName(),
+        QStringLiteral("ErrorHandleUIPlugin.dll"));
+#endif
+    QPluginLoader loader(name);
+    QVERIFY2(loader.load(), qPrintable(loader.errorString()));
+    QCOMPARE(QFileInfo(loader.fileName()).canonicalFilePath(),
+        QFileInfo(QStringLiteral(EH_PLUGIN_PATH)).canonicalFilePath());
+    QCOMPARE(loader.instance(), m_fixture.instance());
+}
+
+// The plugin links the core library by the name the host's installation
+// has for it, core.dll on Windows (not MinGW's libcore.dll), and that file
+// sits in the application folder, the first place Windows looks for the
+// DLLs of the host's process.
+void tst_Plugin::linksCoreByItsName()
+{
+#ifdef Q_OS_WIN
+    const QString core = QStringLiteral("core.dll");
+#else
+    const QString core = QStringLiteral("libcore.so");
+#endif
+    QFile plugin(QStringLiteral(EH_PLUGIN_PATH));
+    QVERIFY(plugin.open(QIODevice::ReadOnly));
+    const QStringList imports = importedLibraries(plugin.readAll());
+    QVERIFY2(imports.contains(core, Qt::CaseInsensitive), qPrintable(imports.join(' ')));
+    QVERIFY(QFileInfo(QStringLiteral(EH_APP_DIR "/") + core).isFile());
 }
 
 void tst_Plugin::instanceIsShared()

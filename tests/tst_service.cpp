@@ -25,6 +25,19 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
+#include <string>
+
+#ifdef Q_OS_WIN
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN // keeps out the COM headers and their `interface` macro
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <cstdlib>
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -84,6 +97,9 @@ private slots:
     void runNetTriageCachesPath();
     void runNetTriageRefuses_data();
     void runNetTriageRefuses();
+    void runNetTriageToolPaths_data();
+    void runNetTriageToolPaths();
+    void runNetTriageNotExecutable_data();
     void runNetTriageNotExecutable();
     void slotDiagnose_data();
     void slotDiagnose();
@@ -344,6 +360,7 @@ void tst_Service::getNetTriagePath()
 
     const QString path = configPath();
     QStringList lines {traceEnter(kGet)};
+    std::optional<UnreadableFile> unreadable;
     if (kind == QLatin1String("file")) {
         QVERIFY(writeConfig(withSecret(content)));
         lines << traceExit(kGet);
@@ -354,7 +371,8 @@ void tst_Service::getNetTriagePath()
         QVERIFY(QDir().mkpath(path));
         lines << missingMessage(path);
     } else if (kind == QLatin1String("unreadable")) {
-        QVERIFY2(makeUnreadableFile(path), "no way here to make a file unreadable");
+        unreadable.emplace(path, withSecret(content));
+        QVERIFY2(unreadable->isValid(), "no way here to make a file unreadable");
         lines << openErrorMessage(path);
     }
 
@@ -372,22 +390,41 @@ void tst_Service::getNetTriagePath()
 
 void tst_Service::getNetTriagePathNonAsciiFolder_data()
 {
+    // The local 8-bit encoding Qt is switched to, none for the system's; how
+    // the host sets the variable.
     QTest::addColumn<QByteArray>("localeCodec");
+    QTest::addColumn<QString>("setBy");
 
-    QTest::newRow("UTF-8 locale") << QByteArray("UTF-8");
+#ifdef Q_OS_WIN
+    // Windows keeps the environment in UTF-16: a host sets it so, and only
+    // the C runtime's narrow copy goes through the ANSI code page, which no
+    // codec Qt is given changes.
+    QTest::newRow("SetEnvironmentVariableW") << QByteArray() << "SetEnvironmentVariableW";
+    QTest::newRow("_wputenv") << QByteArray() << "_wputenv";
+    QTest::newRow("UTF-8 locale, SetEnvironmentVariableW")
+        << QByteArray("UTF-8") << "SetEnvironmentVariableW";
+    QTest::newRow("ANSI code page, qputenv") << QByteArray() << "qputenv";
+#else
+    QTest::newRow("UTF-8 locale") << QByteArray("UTF-8") << "qputenv";
     // Windows hands out the ANSI code page as the local 8-bit encoding.
-    QTest::newRow("Windows-1252 locale") << QByteArray("Windows-1252");
+    QTest::newRow("Windows-1252 locale") << QByteArray("Windows-1252") << "qputenv";
+#endif
 }
 
 void tst_Service::getNetTriagePathNonAsciiFolder()
 {
     QFETCH(QByteArray, localeCodec);
+    QFETCH(QString, setBy);
 
-    // The local 8-bit encoding names files and the environment here, so
+    // The local 8-bit encoding names files and the environment on Unix, so
     // everything is made under it and removed before it is reset.
-    const QtCompat::LocaleEncoding encoding(localeCodec);
-    if (!encoding.isActive())
-        QSKIP("this Qt takes the system's local 8-bit encoding and has no other to switch to");
+    std::optional<QtCompat::LocaleEncoding> encoding;
+    if (!localeCodec.isEmpty()) {
+        encoding.emplace(localeCodec);
+        if (!encoding->isActive())
+            QSKIP("this Qt takes the system's local 8-bit encoding and has no other to switch "
+                  "to");
+    }
     const QString folder = m_app->path() + QStringLiteral("/Jürgen Müller");
     struct Restore
     {
@@ -395,8 +432,23 @@ void tst_Service::getNetTriagePathNonAsciiFolder()
         ~Restore() { QDir(folder).removeRecursively(); }
     } restore {folder};
     QVERIFY(QDir().mkpath(folder + QStringLiteral("/plugins/ErrorHandleUIPlugin")));
-    qputenv(kEnvName, QFile::encodeName(folder));
-    QCOMPARE(qEnvironmentVariable(kEnvName), folder);
+    if (setBy == QLatin1String("qputenv")) {
+        const QByteArray bytes = QFile::encodeName(folder);
+        if (QFile::decodeName(bytes) != folder)
+            QSKIP("the local 8-bit encoding has no ü");
+        qputenv(kEnvName, bytes);
+        QCOMPARE(qEnvironmentVariable(kEnvName), folder);
+    }
+#ifdef Q_OS_WIN
+    // With backslashes, as a Windows host writes it. SetEnvironmentVariableW
+    // changes the process's environment but not the C runtime's copy of it,
+    // as _wputenv does in a host built with another runtime.
+    const std::wstring native = QDir::toNativeSeparators(folder).toStdWString();
+    if (setBy == QLatin1String("SetEnvironmentVariableW"))
+        QVERIFY(SetEnvironmentVariableW(L"CORE_PLUGIN_LIBRARY_PATH", native.c_str()));
+    else if (setBy == QLatin1String("_wputenv"))
+        QCOMPARE(_wputenv((L"CORE_PLUGIN_LIBRARY_PATH=" + native).c_str()), 0);
+#endif
 
     // The messages name the file as it is, whatever the local encoding.
     const QString path = folder + QStringLiteral("/plugins/ErrorHandleUIPlugin/Config.xml");
@@ -589,12 +641,47 @@ void tst_Service::runNetTriageRefuses()
     QVERIFY(!QFile::exists(record));
 }
 
+void tst_Service::runNetTriageToolPaths_data()
+{
+    Rows::addToolPathRows();
+}
+
+void tst_Service::runNetTriageToolPaths()
+{
+    QFETCH(QString, relativePath);
+    QFETCH(bool, native);
+
+    const QString tool = installTool(relativePath);
+    QVERIFY(!tool.isEmpty());
+    QVERIFY(writeConfig(Rows::configNaming(native ? QDir::toNativeSeparators(tool) : tool)));
+    const QString record = recordFile(QStringLiteral("record.txt"));
+
+    ErrorHandleUIService* service = ErrorHandleUIService::getInstance();
+    QVERIFY(service->checkValid(-12, QString()));
+    TraceCapture trace;
+    QVERIFY(service->runNetTriage());
+    QCOMPARE(trace.normalized(),
+        QStringList({traceEnter(kRun), traceEnter(kGet), traceExit(kGet), traceExit(kRun)}));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 5000);
+    QCOMPARE(recorded(record), QStringList {QStringLiteral("-12")});
+}
+
+// A file that is there but does not start: runNetTriage() says so.
+void tst_Service::runNetTriageNotExecutable_data()
+{
+    QTest::addColumn<QString>("kind");
+
+    for (const Rows::NotAProgram& row : Rows::notAPrograms())
+        QTest::newRow(row.name) << QString::fromLatin1(row.kind);
+}
+
 void tst_Service::runNetTriageNotExecutable()
 {
-    const QString tool = installTool(QStringLiteral("tool dir with blanks/record args"));
-    QVERIFY(QFile::setPermissions(tool,
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-            | QFileDevice::ReadOther));
+    QFETCH(QString, kind);
+
+    const QString tool
+        = m_app->writeNotAProgram(kind, QStringLiteral("tool dir with blanks/record args"));
+    QVERIFY(!tool.isEmpty());
     QVERIFY(writeConfig(Rows::configNaming(tool)));
     const QString record = recordFile(QStringLiteral("record.txt"));
 

@@ -105,7 +105,9 @@ bool tst_Trace::provoke(const QString& kind, const AppFolder& folder)
     } else if (kind == QLatin1String("lookup without Config.xml")) {
         service->getNetTriagePath();
     } else if (kind == QLatin1String("lookup of unreadable Config.xml")) {
-        if (!makeUnreadableFile(folder.configFile()))
+        // Held unreadable while it is looked up.
+        const UnreadableFile unreadable(folder.configFile());
+        if (!unreadable.isValid())
             return false;
         service->getNetTriagePath();
     } else {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QLoggingCategory>
+#include <QTime>
 
 #include <cstdio>
 
@@ -15,8 +16,14 @@ constexpr const char kFile[] = "..\\..\\src\\ErrorHandleUIPlugin\\ErrorHandleUIS
 // from UTC is taken again only when a quarter of an hour begins (UTC), the
 // finest step at which offsets change. Formatted by hand: QTime::toString
 // goes through the calendar and locale machinery.
+// On Windows QTime::currentTime() is GetLocalTime(), cheap and in the
+// system's zone, while Qt's local-time conversion goes through the C
+// runtime, which follows a TZ variable instead: the two would disagree.
 QByteArray now()
 {
+#ifdef Q_OS_WIN
+    const qint64 ms = QTime::currentTime().msecsSinceStartOfDay();
+#else
     constexpr qint64 kQuarterMs = 15 * 60 * 1000;
     constexpr qint64 kDayMs = 24 * 60 * 60 * 1000;
     static qint64 s_quarter = -1;
@@ -27,6 +34,7 @@ QByteArray now()
         s_offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(utcMs).offsetFromUtc()) * 1000;
     }
     const qint64 ms = ((utcMs + s_offsetMs) % kDayMs + kDayMs) % kDayMs;
+#endif
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d:%03d", int(ms / 3600000), int(ms / 60000 % 60),
         int(ms / 1000 % 60), int(ms % 1000));

@@ -72,6 +72,34 @@ public:
         return target;
     }
 
+    // At `relativePath`, with the executable suffix, a file of a kind that
+    // Rows::notAPrograms() names; empty if it could not be made.
+    QString writeNotAProgram(const QString& kind, const QString& relativePath) const
+    {
+        if (kind == QLatin1String("noexec")) {
+            const QString copy = copyRecorder(relativePath);
+            const bool ok = !copy.isEmpty()
+                && QFile::setPermissions(copy,
+                    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                        | QFileDevice::ReadOther);
+            return ok ? copy : QString();
+        }
+        const QString target = m_dir.filePath(relativePath + QStringLiteral(EH_EXE_SUFFIX));
+        // No "#!" line: that would make a program of it on Unix.
+        const QByteArray content = kind == QLatin1String("text")
+            ? QByteArrayLiteral("NetTriage was moved; ask your administrator.\r\n")
+            : QByteArray();
+        QFile file(target);
+        if (!QDir().mkpath(QFileInfo(target).path()) || !file.open(QIODevice::WriteOnly)
+            || file.write(content) != content.size())
+            return QString();
+        file.close();
+        const bool ok = QFile::setPermissions(target,
+            file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup
+                | QFileDevice::ExeOther);
+        return ok ? target : QString();
+    }
+
     // The plugin's library beside its data, as an installation has it.
     bool copyPlugin() const
     {

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QString>
 #include <QSysInfo>
 #include <QTest>
 #include <QUrl>
@@ -40,6 +41,74 @@ inline void addErrorCodeRows()
 
     for (const ErrorCode& row : errorCodes())
         QTest::newRow(row.name) << row.code << QString::fromLatin1(row.decimal);
+}
+
+// --- Tools -------------------------------------------------------------------
+
+// Folders and names the tool may have below the application's folder: the
+// whole path must reach the program as one (on Windows one quoted command
+// line, read by no shell, so `&`, `%` and `^` are plain characters there).
+struct ToolPath
+{
+    const char* name;
+    QString relativePath; // the executable suffix is added
+};
+
+inline QVector<ToolPath> toolPaths()
+{
+    return {
+        {"blanks", QStringLiteral("Net Triage Tools/diag tool")},
+        {"ampersand", QStringLiteral("Tools & More/diag&tool")},
+        {"parentheses", QStringLiteral("Program Files (x86)/diag (2)")},
+        {"percent and caret", QStringLiteral("100% ^sure/%PATH%")},
+        {"non-ASCII letters",
+            QStringLiteral("Diagnose-\u00e4\u00f6\u00fc\u00df/\u0394\u03b9\u03ac\u03b3\u03bd"
+                           "\u03c9\u03c3\u03b7-\u8bca\u65ad")},
+        {"blanks, ampersand and non-ASCII letters",
+            QStringLiteral("J\u00fcrgen & M\u00fcller/net triage")},
+#ifndef Q_OS_WIN
+        // Not a legal file name character on Windows.
+        {"quotes", QStringLiteral("say \"why\"/diag\"tool\"")},
+#endif
+    };
+}
+
+// Columns "relativePath" (QString) and "native" (bool: Config.xml has the
+// path with the system's own separators, "C:\...\NetTriage.exe" as a
+// Windows installer writes it, rather than '/'), a row a path and a way to
+// write it.
+inline void addToolPathRows()
+{
+    QTest::addColumn<QString>("relativePath");
+    QTest::addColumn<bool>("native");
+
+    for (const ToolPath& row : toolPaths()) {
+        QTest::newRow(row.name) << row.relativePath << false;
+#ifdef Q_OS_WIN
+        QTest::addRow("%s, backslashes", row.name) << row.relativePath << true;
+#endif
+    }
+}
+
+// Files at the tool's path that are no program, each with the executable
+// suffix: "no execute bit" is the recorder without it; "text" and "empty"
+// have the bit but nothing a system could run. Windows has no execute bit:
+// there a file is a program by its content alone.
+struct NotAProgram
+{
+    const char* name;
+    const char* kind; // for AppFolder::writeNotAProgram()
+};
+
+inline QVector<NotAProgram> notAPrograms()
+{
+    return {
+#ifndef Q_OS_WIN
+        {"no execute bit", "noexec"},
+#endif
+        {"text file", "text"},
+        {"empty file", "empty"},
+    };
 }
 
 // --- Config.xml -------------------------------------------------------------
@@ -81,7 +150,8 @@ enum class ConfigKinds
 };
 
 // Columns "kind" ("file": "content" is Config.xml; "missing"; "folder": a
-// folder in its place; "unreadable": "content" with no read permission),
+// folder in its place; "unreadable": "content" in a file that exists but
+// cannot be opened, see UnreadableFile),
 // "content" and "expected": the path read, empty for none. Where a document
 // has a path to find it is `tool`, so a level that starts what it found
 // passes a real program and expects it started exactly where expected is
