@@ -8,7 +8,7 @@
 #
 # Looked at: every package configuration folder (*_DIR) and program or file
 # (FILEPATH) in BUILD_DIR/CMakeCache.txt, every file under /usr that the
-# build's Ninja files name, and every program or file listed in
+# build's Ninja files (or top Makefiles) name, and every program or file listed in
 # scripts/needs/<list>.txt (for the test list, demo.txt as well). A file is covered when its package is in the list or is installed
 # with one that is (dependencies, as apt-get --no-install-recommends takes
 # them), or is part of every Debian base system.
@@ -51,11 +51,14 @@ for build in "${builds[@]}"; do
         [ -e "$value" ] || continue
         used[$value]="${key%%:*} in $cache"
     done < <(grep -E '^[A-Za-z0-9_.+-]+:(PATH|FILEPATH)=' "$cache" | grep -v '^CMAKE_INSTALL_PREFIX')
-    for ninja in "$build"/*.ninja "$build"/CMakeFiles/*.ninja; do
-        [ -f "$ninja" ] || continue
+    # What the generator's files run: Ninja's, or the Makefiles of CMake's
+    # default generator.
+    for rules in "$build"/*.ninja "$build"/CMakeFiles/*.ninja "$build"/Makefile \
+        "$build"/CMakeFiles/Makefile2; do
+        [ -f "$rules" ] || continue
         while read -r path; do
-            [ -f "$path" ] && used[$path]="named in $ninja"
-        done < <(grep -ohE '/usr/[A-Za-z0-9_.+/-]+' "$ninja" | sort -u)
+            [ -f "$path" ] && used[$path]="named in $rules"
+        done < <(grep -ohE '/usr/[A-Za-z0-9_.+/-]+' "$rules" | sort -u)
     done
 done
 needs=("$root/scripts/needs/demo.txt")
@@ -75,22 +78,28 @@ done
 
 # The packages that own each path, asked of dpkg in one go: the path as
 # given, resolved (alternatives), and under /bin or /lib, where Debian
-# registers the files of the merged /usr.
+# registers the files of the merged /usr. Several used paths may resolve to
+# one file (gmake and make), so a candidate keeps every path it stands for,
+# one a line.
 declare -A owners_of=()
 declare -A candidates=()
 for path in "${!used[@]}"; do
     for p in "$path" "$(readlink -f "$path")"; do
-        candidates[$p]=$path
-        case "$p" in /usr/bin/* | /usr/sbin/* | /usr/lib/*) candidates[${p#/usr}]=$path ;; esac
+        for c in "$p" $(case "$p" in /usr/bin/* | /usr/sbin/* | /usr/lib/*) echo "${p#/usr}" ;; esac); do
+            case $'\n'"${candidates[$c]:-}"$'\n' in *$'\n'"$path"$'\n'*) ;; *)
+                candidates[$c]="${candidates[$c]:+${candidates[$c]}$'\n'}$path" ;;
+            esac
+        done
     done
 done
 while IFS= read -r line; do
     pkgs=${line%%: /*}
     file=/${line#*: /}
-    path=${candidates[$file]:-}
-    [ -n "$path" ] || continue
+    [ -n "${candidates[$file]:-}" ] || continue
     pkgs=$(echo "$pkgs" | tr ',' ' ' | sed 's/:[a-z0-9]*//g')
-    owners_of[$path]="${owners_of[$path]:-} $pkgs"
+    while IFS= read -r path; do
+        owners_of[$path]="${owners_of[$path]:-} $pkgs"
+    done <<< "${candidates[$file]}"
 done < <(dpkg -S "${!candidates[@]}" 2>/dev/null | grep -v '^diversion by')
 
 failures=0

@@ -30,6 +30,17 @@ else
     )
 fi
 
+# A build made with CMake's default generator runs make, not Ninja; make
+# comes with dpkg-dev (the Windows build) whether or not it is named, so there
+# is no row to shorten the list by.
+if grep -q '^CMAKE_GENERATOR:INTERNAL=Unix Makefiles$' "$build/CMakeCache.txt"; then
+    kept=()
+    for row in "${rows[@]}"; do
+        [[ $row == *" ninja-build ninja-build" ]] || kept+=("$row")
+    done
+    rows=("${kept[@]}")
+fi
+
 passed=0
 failed=0
 bash "$src/scripts/check-packages.sh" "$build" >/dev/null 2>&1 \
