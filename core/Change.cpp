@@ -12,12 +12,25 @@
 
 namespace {
 
+struct Catalog
+{
+    // A child of the application, where hosts find it: they may take it off
+    // (removeTranslator) or delete it when they switch their own language.
+    QPointer<QTranslator> translator;
+    // Whether a file was found: a null translator then means the host deleted
+    // it, and it is loaded again; without a file the folders are searched once
+    // and not on every text.
+    bool found = false;
+};
+
 struct Catalogs
 {
     QString language;
-    // Null entries remember that a context has no catalog, so the folders are
-    // searched once and not on every text.
-    QHash<QString, QPointer<QTranslator>> byContext;
+    QHash<QString, Catalog> byContext;
+    // Inside our own installTranslator: the LanguageChange it sends runs host
+    // code, which may call back in; nothing is installed from there, so a host
+    // that takes catalogs away on every change cannot make us recurse.
+    int installing = 0;
 };
 
 Catalogs& catalogs()
@@ -61,16 +74,42 @@ template <typename Change> void keepingLayoutDirection(Change change)
         QGuiApplication::setLayoutDirection(direction);
 }
 
-void ensureLoaded(const QString& context)
+// Puts the catalog of `context` on the application, on top of the others as
+// Qt orders them. The LanguageChange this sends runs host code, which may
+// delete the translator, take it off or switch the language: nothing is used
+// across it.
+void install(const QString& context, const QPointer<QTranslator>& translator)
 {
     Catalogs& s = catalogs();
-    auto it = s.byContext.constFind(context);
-    if (it != s.byContext.constEnd())
+    if (s.installing || !translator || s.byContext.value(context).translator != translator)
         return;
-    QTranslator* translator = loadCatalog(context, s.language);
-    if (translator)
-        keepingLayoutDirection([translator] { QCoreApplication::installTranslator(translator); });
-    s.byContext.insert(context, translator);
+    ++s.installing;
+    keepingLayoutDirection([&translator] {
+        // Never on the list twice, should it be there after all.
+        QCoreApplication::removeTranslator(translator);
+        if (translator)
+            QCoreApplication::installTranslator(translator);
+    });
+    --s.installing;
+}
+
+// The catalog of `context`, null when there is none: searched for on its
+// first use (`searched` tells), loaded again once the host deleted it. Only a
+// new search installs it, before its first text is looked up, so that it
+// comes before the catalogs that were there.
+QTranslator* catalogFor(const QString& context, bool* searched)
+{
+    Catalogs& s = catalogs();
+    const auto it = s.byContext.constFind(context);
+    const bool known = it != s.byContext.constEnd();
+    *searched = !known;
+    if (known && (it->translator || !it->found))
+        return it->translator;
+    Catalog catalog;
+    catalog.translator = loadCatalog(context, s.language);
+    catalog.found = !catalog.translator.isNull();
+    s.byContext.insert(context, catalog);
+    return catalog.translator;
 }
 
 // Whether `key` reaches the catalogs whole: they are searched by a
@@ -100,32 +139,61 @@ QString Change::tr(const QString& key, const QString& context)
 {
     if (!QCoreApplication::instance() || key.isEmpty() || !lookableKey(key))
         return key;
-    ensureLoaded(context);
     const QByteArray contextUtf8 = context.toUtf8();
     const QByteArray keyUtf8 = key.toUtf8();
+    bool searched = false;
+    QTranslator* const catalog = catalogFor(context, &searched);
+    QString own;
+    if (searched && catalog) {
+        // Asked before it is installed: the host may delete it on the way.
+        const QPointer<QTranslator> translator = catalog;
+        own = translator->translate(contextUtf8.constData(), keyUtf8.constData());
+        install(context, translator);
+    }
     const QString text = QCoreApplication::translate(contextUtf8.constData(), keyUtf8.constData());
     // Without a translation Qt hands back a decoded copy of the key: the key
     // itself is returned instead, as given.
-    return text == key ? key : text;
+    if (text != key)
+        return text;
+    if (searched)
+        return own.isNull() ? key : own;
+    // None of the application's catalogs has the text. If ours has, the host
+    // took it off (and may delete it later): it answers and goes back on top.
+    // While the host's catalogs answer, they keep coming first.
+    const QPointer<QTranslator> translator = catalogs().byContext.value(context).translator;
+    if (translator)
+        own = translator->translate(contextUtf8.constData(), keyUtf8.constData());
+    if (own.isNull())
+        return key;
+    install(context, translator);
+    return own;
 }
 
 void Change::setLanguage(const QString& language)
 {
     Catalogs& s = catalogs();
     s.language = language;
-    const QStringList contexts = s.byContext.keys();
-    for (const QPointer<QTranslator>& translator : qAsConst(s.byContext)) {
+    // Taken out first: removing a catalog runs host code, which may call back in.
+    QHash<QString, Catalog> loaded;
+    loaded.swap(s.byContext);
+    for (const Catalog& catalog : qAsConst(loaded)) {
+        const QPointer<QTranslator>& translator = catalog.translator;
         if (translator) {
             keepingLayoutDirection(
                 [&translator] { QCoreApplication::removeTranslator(translator); });
-            translator->deleteLater();
         }
+        // The LanguageChange of the removal may have deleted it already.
+        if (translator)
+            translator->deleteLater();
     }
-    s.byContext.clear();
     if (!QCoreApplication::instance())
         return;
-    for (const QString& context : contexts)
-        ensureLoaded(context);
+    for (auto it = loaded.constBegin(); it != loaded.constEnd(); ++it) {
+        bool searched = false;
+        const QPointer<QTranslator> translator = catalogFor(it.key(), &searched);
+        if (searched)
+            install(it.key(), translator);
+    }
 }
 
 QString Change::language()
@@ -137,7 +205,10 @@ QString Change::catalogFile(const QString& context)
 {
     if (!QCoreApplication::instance())
         return QString();
-    ensureLoaded(context);
-    const QPointer<QTranslator> translator = catalogs().byContext.value(context);
-    return translator ? translator->filePath() : QString();
+    bool searched = false;
+    const QPointer<QTranslator> translator = catalogFor(context, &searched);
+    const QString file = translator ? translator->filePath() : QString();
+    if (searched)
+        install(context, translator);
+    return file;
 }

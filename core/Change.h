@@ -9,8 +9,11 @@
 // The catalog of a context is looked up on its first use as
 // "<plugin library path>/plugins/<context>/translations/<context>_<lang>.qm",
 // then "<plugin library path>/translations/<context>_<lang>.qm", for the
-// user-interface language, falling back to English. Catalogs the host
-// installs itself apply as well.
+// user-interface language, falling back to English, and installed into the
+// application. Catalogs the host installs itself apply as well, in Qt's order.
+// A catalog the host takes away (deletes, or removes from the application) is
+// loaded again on its next use, and installed again once a text of it is
+// needed that no other catalog has.
 class CORE_EXPORT Change
 {
 public:

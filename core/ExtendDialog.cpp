@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,10 +44,9 @@ ExtendDialog::ExtendDialog(QWidget* parent, Qt::WindowFlags flags, enWidgetType 
         type == WIDGET_TYPE_MESSAGE ? QPalette::Highlight : QPalette::Mid);
     m_pTitleLabel->setForegroundRole(
         type == WIDGET_TYPE_MESSAGE ? QPalette::HighlightedText : QPalette::WindowText);
-    QFont font = m_pTitleLabel->font();
-    font.setBold(true);
-    m_pTitleLabel->setFont(font);
-    // High enough for the bold title at any logical DPI.
+    // The caption in the regular weight of the dialog font, as Windows 10
+    // and 11 draw window captions: no second font face to load for it.
+    // High enough for the title at any logical DPI.
     m_pTitleLabel->setFixedHeight(
         qMax(kTitleStripHeight, m_pTitleLabel->fontMetrics().height() + 6));
     m_pFrameLayout->addWidget(m_pTitleLabel);
@@ -86,9 +86,11 @@ void ExtendDialog::changeEvent(QEvent* event)
 
 void ExtendDialog::done(int result)
 {
+    // A handler of finished() or rejected() may have deleted the dialog.
+    const QPointer<ExtendDialog> self(this);
     QDialog::done(result);
     // Inside closeEvent() the close itself is reported, once.
-    if (!m_bInCloseEvent)
+    if (self && !m_bInCloseEvent)
         emit dlgCloseEvent();
 }
 

@@ -2,8 +2,9 @@
 # Builds the benchmark programs (Release) and runs all of them in one go:
 # the error dialog against a QMessageBox with the same content (time and
 # instructions), warm and as the first dialog of fresh processes, the plugin
-# load in fresh processes, and the Config.xml lookup. Ends with a summary
-# table, each figure against its goal; exits non-zero when one is missed.
+# load in fresh processes, the Config.xml lookup, and a burst of ShowWindow
+# calls without the event loop. Ends with a summary table, each figure
+# against its goal; exits non-zero when one is missed.
 #
 #   scripts/bench.sh [BUILD_DIR]         (default: build-perf)
 #
@@ -11,6 +12,7 @@
 # EH_BENCH_COLD_RUNS   rounds of fresh processes, first show    (default 30)
 # EH_BENCH_LOAD_RUNS   fresh processes per load mode            (default 60)
 # EH_BENCH_CG_COUNT    passes counted under callgrind           (default 20)
+# EH_BENCH_BURST       ShowWindow calls in a row, no event loop (default 2000)
 # Raw outputs and callgrind files are kept in <build>/bench-results/.
 set -euo pipefail
 
@@ -20,6 +22,7 @@ iterations="${EH_BENCH_ITERATIONS:-300}"
 cold_runs="${EH_BENCH_COLD_RUNS:-30}"
 load_runs="${EH_BENCH_LOAD_RUNS:-60}"
 cg_count="${EH_BENCH_CG_COUNT:-20}"
+burst="${EH_BENCH_BURST:-2000}"
 out="$build/bench-results"
 
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
@@ -76,6 +79,14 @@ collect "$out/lookup.txt"
 echo "== 10 MB message, ShowWindow to first paint"
 ./bench_dialog --huge 5 | tee "$out/huge.txt"
 collect "$out/huge.txt"
+
+# A host that reports error after error before it returns to its event loop;
+# then the same with the loop running between the calls.
+echo "== $burst ShowWindow calls in a row, without and with the event loop between them"
+./bench_dialog --burst "$burst" | tee "$out/burst.txt"
+collect "$out/burst.txt"
+./bench_dialog --burst "$burst" --pump | tee "$out/burst-pumped.txt"
+collect "$out/burst-pumped.txt"
 
 have_valgrind=0
 if command -v valgrind >/dev/null 2>&1; then
@@ -166,6 +177,13 @@ row "lookup 1 MiB file (ms)" "$(f2 "${fig[lookup.large.median_ms]}")" "-" \
 row "10 MB message (ms)" "$(f2 "${fig[huge.10mb.median_ms]}")" "-" \
     "$(f2 "${fig[huge.10mb.median_ms]}")" "< 50 ms" "${fig[huge.10mb.median_ms]}" "<" 50
 
+# The burst: one run, its total (1 ms a call: 2 s for 2000) and the replaced
+# dialogs still alive.
+row "$burst shows, no loop (ms)" "$(f2 "${fig[burst.total_ms]}")" "-" \
+    "$(f2 "${fig[burst.total_ms]}")" "<= $burst ms" "${fig[burst.total_ms]}" "<=" "$burst"
+row "replaced dialogs alive" "${fig[burst.closed_alive_peak]} peak" "-" \
+    "${fig[burst.closed_alive_end]} at end" "peak <= 1" "${fig[burst.closed_alive_peak]}" "<=" 1
+
 echo
 echo "== summary (medians; reference: QMessageBox, or the program loading nothing)"
 printf '%-28s %14s %14s %11s  %-16s %s\n' figure ours reference result goal verdict
@@ -190,6 +208,11 @@ printf '%-28s %14s\n' "lookup 1 MiB, fastest (ms)" "$(f2 "${fig[lookup.large.min
 if ((have_valgrind)); then
     printf '%-28s %14s\n' "lookup 1 MiB instructions" "$(mi "${fig[instr.lookup.large]}")"
 fi
+printf '%-28s %14s %14s %11s  %-16s %s\n' "$burst shows, loop between" \
+    "$(f2 "${fig[burst.pumped.total_ms]}")" - "${fig[burst.pumped.closed_alive_peak]} peak" \
+    "(no goal)" ""
+printf '%-28s %14s %14s\n' "burst, first/last tenth (ms)" "$(f2 "${fig[burst.first_tenth_ms]}")" \
+    "$(f2 "${fig[burst.last_tenth_ms]}")"
 printf '%-28s %14s\n' "load CPU time diff (ms)" "$(signed "${fig[load.cpu_diff_ms]}")"
 printf '%-28s %14s\n' "in-process load (ms)" "$(f2 "${fig[load.inproc.median_ms]}")"
 echo "raw outputs: $out"

@@ -5,6 +5,7 @@
 #include "CommonUtils.h"
 #include "ExtendDialog.h"
 #include "SavedEnvironment.h"
+#include "TsCatalog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -20,8 +21,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QXmlStreamReader>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -36,32 +39,6 @@ QString builtCatalog(const QString& language)
         + language + QStringLiteral(".qm");
 }
 
-// source -> translation of a .ts file; what the built catalog must answer.
-QHash<QString, QString> readTs(const QString& path)
-{
-    QHash<QString, QString> result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return result;
-    QXmlStreamReader reader(&file);
-    QString source;
-    while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (reader.name() == QLatin1String("source"))
-            source = reader.readElementText();
-        else if (reader.name() == QLatin1String("translation"))
-            result.insert(source, reader.readElementText());
-    }
-    return result;
-}
-
-QHash<QString, QString> sourceCatalog(const QString& language)
-{
-    return readTs(QStringLiteral(EH_SOURCE_DIR "/data/translations/ErrorHandleUIPlugin_") + language
-        + QStringLiteral(".ts"));
-}
-
 QString canonical(const QString& path)
 {
     return QFileInfo(path).canonicalFilePath();
@@ -73,6 +50,47 @@ bool copyFile(const QString& from, const QString& to)
     QFile::remove(to);
     return QFile::copy(from, to);
 }
+
+// The translators a host finds on the application that hold a catalog of the
+// plugin's context.
+QList<QTranslator*> pluginCatalogs()
+{
+    QList<QTranslator*> result;
+    for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        if (QFileInfo(translator->filePath()).fileName().startsWith(kContext + QLatin1Char('_')))
+            result << translator;
+    }
+    return result;
+}
+
+// Runs `action` for the next LanguageChange the application gets, once, or
+// for every one.
+class LanguageChangeHandler : public QObject
+{
+public:
+    explicit LanguageChangeHandler(std::function<void()> action, bool once = true)
+        : m_action(std::move(action))
+        , m_once(once)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    int runs = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange
+            && (runs == 0 || !m_once)) {
+            ++runs;
+            m_action();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_action;
+    bool m_once;
+};
 
 // Shows `dialog`, moves it off where it placed itself and centres it.
 bool showAndCentre(QDialog* dialog)
@@ -131,6 +149,10 @@ private slots:
     void changeOwnContext();
     void changeKeepsLayoutDirection_data();
     void changeKeepsLayoutDirection();
+    void changeCatalogTakenAway_data();
+    void changeCatalogTakenAway();
+    void changeHostCatalog_data();
+    void changeHostCatalog();
 
 private:
     SavedEnvironment m_env {kEnvName};
@@ -384,6 +406,10 @@ void tst_Core::extendDialogTitle()
         dialog.setWindowTitle(title);
     QCOMPARE(dialog.windowTitle(), title);
     QCOMPARE(strip->text(), title);
+    // Drawn as Windows 10 and 11 draw captions: the dialog's own font, in its
+    // regular weight.
+    QCOMPARE(strip->font().weight(), dialog.font().weight());
+    QCOMPARE(strip->font().family(), dialog.font().family());
 }
 
 void tst_Core::extendDialogMainWidget()
@@ -741,6 +767,175 @@ void tst_Core::changeKeepsLayoutDirection()
     Change::setLanguage(QStringLiteral("de"));
     QCOMPARE(QGuiApplication::layoutDirection(), direction);
     QGuiApplication::setLayoutDirection(before);
+}
+
+// The host takes the catalog off the application, as hosts do when they
+// switch their own language: the next texts come from the catalog again, the
+// application finds them too (it is installed again), there is one such
+// catalog on the application, and the layout direction stays as it was.
+void tst_Core::changeCatalogTakenAway_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("language");
+
+    const char* const hows[] = {
+        "qDeleteAll",
+        "removeTranslator and deleteLater, deleted",
+        "removeTranslator and deleteLater, not yet deleted",
+        "removeTranslator only",
+        "deleted in the LanguageChange of its removal",
+        "deleted in the LanguageChange of its loading again",
+        "removed in the LanguageChange of its loading again",
+        "removed, and asked for, in every LanguageChange",
+    };
+    for (const char* how : hows) {
+        for (const char* language : {"en", "de", "ar"}) {
+            QTest::addRow("%s, %s", how, language)
+                << QString::fromLatin1(how) << QString::fromLatin1(language);
+        }
+    }
+}
+
+void tst_Core::changeCatalogTakenAway()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, language);
+
+    const Qt::LayoutDirection before = QGuiApplication::layoutDirection();
+    QStringList answeredInside;
+    std::unique_ptr<LanguageChangeHandler> handler;
+    const auto restore = qScopeGuard([&] {
+        handler.reset();
+        QGuiApplication::setLayoutDirection(before);
+    });
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    Change::setLanguage(language);
+    const QHash<QString, QString> texts = sourceCatalog(language);
+    QStringList keys = texts.keys();
+    keys.sort();
+    QCOMPARE(Change::tr(keys.first(), kContext), texts.value(keys.first()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QList<QPointer<QTranslator>> taken;
+    for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>())
+        taken << translator;
+    QVERIFY(!taken.isEmpty());
+    const auto deleteAll
+        = [] { qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>()); };
+    const auto removeAll = [] {
+        for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>())
+            QCoreApplication::removeTranslator(translator);
+    };
+    if (how == QLatin1String("qDeleteAll")) {
+        deleteAll();
+    } else if (how.startsWith(QLatin1String("removeTranslator"))) {
+        for (const QPointer<QTranslator>& translator : qAsConst(taken)) {
+            QCoreApplication::removeTranslator(translator);
+            if (how.contains(QLatin1String("deleteLater")))
+                translator->deleteLater();
+        }
+    } else if (how.contains(QLatin1String("of its removal"))) {
+        handler.reset(new LanguageChangeHandler(deleteAll));
+        for (const QPointer<QTranslator>& translator : qAsConst(taken)) {
+            if (translator)
+                QCoreApplication::removeTranslator(translator);
+        }
+        QCOMPARE(handler->runs, 1);
+    } else if (how.contains(QLatin1String("every"))) {
+        // Such a host never lets a catalog stay: the texts must still come,
+        // and installing must not call its handler without end.
+        handler.reset(new LanguageChangeHandler(
+            [&] {
+                removeAll();
+                answeredInside << Change::tr(keys.first(), kContext);
+            },
+            false));
+        removeAll();
+    } else {
+        deleteAll();
+        handler.reset(new LanguageChangeHandler(how.startsWith(QLatin1String("deleted"))
+                ? std::function<void()>(deleteAll)
+                : removeAll));
+    }
+    const bool pending = how.contains(QLatin1String("not yet deleted"));
+    if (!pending)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const bool everyTime = how.contains(QLatin1String("every"));
+    const bool onlyRemoved = how.startsWith(QLatin1String("removeTranslator"))
+        || how.startsWith(QLatin1String("removed,"));
+    const bool deleted = !onlyRemoved || (how.contains(QLatin1String("deleteLater")) && !pending);
+    for (const QPointer<QTranslator>& translator : qAsConst(taken))
+        QCOMPARE(translator.isNull(), deleted);
+
+    for (int round = 0; round < 2; ++round) {
+        const Qt::LayoutDirection direction = QGuiApplication::layoutDirection();
+        for (const QString& key : qAsConst(keys))
+            QCOMPARE(Change::tr(key, kContext), texts.value(key));
+        QCOMPARE(QGuiApplication::layoutDirection(), direction);
+        if (everyTime) {
+            QVERIFY(!answeredInside.isEmpty());
+            QCOMPARE(answeredInside.count(texts.value(keys.first())), answeredInside.size());
+            answeredInside.clear();
+            continue;
+        }
+        if (handler)
+            QCOMPARE(handler->runs, 1);
+        for (const QString& key : qAsConst(keys)) {
+            QCOMPARE(QCoreApplication::translate(qPrintable(kContext), qPrintable(key)),
+                texts.value(key));
+        }
+        QVERIFY(!Change::catalogFile(kContext).isEmpty());
+        if (round == 0 && pending) {
+            for (const QPointer<QTranslator>& translator : qAsConst(taken))
+                QVERIFY(translator);
+        }
+        // What the host has left to be done is done by the next round.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QCOMPARE(pluginCatalogs().size(), 1);
+}
+
+// A catalog the host installs for the plugin's context after the plugin's
+// own answers first, as Qt orders catalogs; the plugin's answers what it
+// lacks and all once it is gone, also when the host took the plugin's own
+// off meanwhile.
+void tst_Core::changeHostCatalog_data()
+{
+    QTest::addColumn<QString>("ours");
+
+    QTest::newRow("ours installed") << "installed";
+    QTest::newRow("ours removed") << "removed";
+    QTest::newRow("ours deleted") << "deleted";
+}
+
+void tst_Core::changeHostCatalog()
+{
+    QFETCH(QString, ours);
+
+    Change::setLanguage(QStringLiteral("de"));
+    const QHash<QString, QString> german = sourceCatalog(QStringLiteral("de"));
+    const QHash<QString, QString> arabic = sourceCatalog(QStringLiteral("ar"));
+    QStringList keys = german.keys();
+    keys.sort();
+    QCOMPARE(Change::tr(keys.first(), kContext), german.value(keys.first()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<QTranslator*> own = pluginCatalogs();
+    QCOMPARE(own.size(), 1);
+
+    if (ours == QLatin1String("removed"))
+        QCoreApplication::removeTranslator(own.first());
+    else if (ours == QLatin1String("deleted"))
+        delete own.first();
+    auto host = std::make_unique<QTranslator>();
+    QVERIFY(host->load(builtCatalog(QStringLiteral("ar"))));
+    QVERIFY(QCoreApplication::installTranslator(host.get()));
+    for (const QString& key : qAsConst(keys))
+        QCOMPARE(Change::tr(key, kContext), arabic.value(key));
+
+    host.reset();
+    for (const QString& key : qAsConst(keys))
+        QCOMPARE(Change::tr(key, kContext), german.value(key));
+    QCOMPARE(pluginCatalogs().size(), 1);
 }
 
 QTEST_MAIN(tst_Core)

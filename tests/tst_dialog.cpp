@@ -2,6 +2,7 @@
 // the dialog reached through the host's main window.
 #include "AppFolder.h"
 #include "Change.h"
+#include "ErrorDialogs.h"
 #include "ExtendDialog.h"
 #include "HostWindows.h"
 #include "PluginFixture.h"
@@ -37,6 +38,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <functional>
 #include <optional>
 
 #ifdef Q_OS_UNIX
@@ -310,7 +312,10 @@ private slots:
     void enterRunsDiagnose();
     void closeForgetsDialog_data();
     void closeForgetsDialog();
+    void showTwice_data();
     void showTwice();
+    void showManyWithoutEventLoop();
+    void showFromShortcutFilter();
     void hideBeforeShow();
     void hideThenShow();
     void copyReport();
@@ -1349,15 +1354,35 @@ void tst_Dialog::closeForgetsDialog()
     QVERIFY(dialogOf(m_window)->isVisible());
 }
 
+void tst_Dialog::showTwice_data()
+{
+    QTest::addColumn<QString>("between");
+    QTest::newRow("right after") << "";
+    QTest::newRow("event loop ran in between") << "loop";
+    QTest::newRow("a key reached it") << "key";
+}
+
 void tst_Dialog::showTwice()
 {
+    QFETCH(QString, between);
     QPointer<ExtendDialog> first = show691();
     QVERIFY(first);
+    if (between == QLatin1String("loop"))
+        QCoreApplication::processEvents();
+    else if (between == QLatin1String("key"))
+        QTest::keyClick(first->focusWidget(), Qt::Key_Shift);
 
     TraceCapture trace;
     QVERIFY(plugin()->ShowWindow(m_window, QRect()));
-    QVERIFY(first);
-    QVERIFY(first->isHidden());
+    if (!between.isEmpty()) {
+        // Reached by the loop or the user: it closes now and is deleted when
+        // the loop next runs, as any dialog that deletes itself on close.
+        QVERIFY(first);
+        QVERIFY(first->isHidden());
+    } else {
+        // Nothing but the service has had it: it is gone at once.
+        QVERIFY(first.isNull());
+    }
     const QStringList lines = trace.normalized();
     QCOMPARE(lines.first(), traceEnterShort(QStringLiteral("ShowWindow")));
     QVERIFY(lines.contains(traceEnter(QStringLiteral("slotDlgCloseEvent"))));
@@ -1377,6 +1402,131 @@ void tst_Dialog::showTwice()
     // The one the service holds is the new one.
     plugin()->Hide();
     QVERIFY(second.dialog->isHidden());
+}
+
+namespace {
+// Error dialogs over `window` that are closed but not yet deleted.
+int closedDialogs(const QWidget* window)
+{
+    int closed = 0;
+    for (const ExtendDialog* dialog : window->findChildren<ExtendDialog*>())
+        closed += dialog->isHidden() ? 1 : 0;
+    return closed;
+}
+} // namespace
+
+// A host that reports error after error without returning to its event loop:
+// the dialogs each show replaces do not pile up over its window, one dialog is
+// up, and the service works on that one.
+void tst_Dialog::showManyWithoutEventLoop()
+{
+    constexpr int kShows = 200;
+    AppFolder folder(AppFolder::Contents::CopyOfBuild);
+    QVERIFY(folder.activateWithRecorder());
+
+    int mostClosed = 0;
+    for (int i = 0; i < kShows; ++i) {
+        QVERIFY(service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
+        QVERIFY(plugin()->ShowWindow(m_window, m_window->geometry()));
+        mostClosed = qMax(mostClosed, closedDialogs(m_window));
+    }
+    QVERIFY2(
+        mostClosed <= 1, qPrintable(QStringLiteral("%1 closed dialogs at once").arg(mostClosed)));
+    const QList<ExtendDialog*> visible = visibleErrorDialogs(m_window);
+    QCOMPARE(visible.size(), 1);
+    QVERIFY(dialogsOf(m_window).size() <= 2);
+
+    // Hide() reaches the current one; so does the next show.
+    DialogParts current(visible.first());
+    QVERIFY(current.complete());
+    plugin()->Hide();
+    QVERIFY(current.dialog->isHidden());
+    QVERIFY(plugin()->ShowWindow(m_window, QRect()));
+    QCOMPARE(visibleErrorDialogs(m_window).size(), 1);
+
+    // Cancel closes the one shown, and the service lets go of it.
+    DialogParts cancelled(visibleErrorDialogs(m_window).first());
+    QVERIFY(cancelled.complete());
+    QVERIFY(cancelled.dialog != current.dialog);
+    QTest::mouseClick(cancelled.cancel, Qt::LeftButton);
+    QVERIFY(!cancelled.dialog || cancelled.dialog->isHidden());
+    QVERIFY(visibleErrorDialogs(m_window).isEmpty());
+    QVERIFY(closedDialogs(m_window) <= 2);
+
+    // Diagnose starts the tool with the reported code and hides the dialog.
+    QVERIFY(plugin()->ShowWindow(m_window, QRect()));
+    const QList<ExtendDialog*> last = visibleErrorDialogs(m_window);
+    QCOMPARE(last.size(), 1);
+    DialogParts diagnosed(last.first());
+    QVERIFY(diagnosed.complete());
+    QTest::mouseClick(diagnosed.diagnose, Qt::LeftButton);
+    QVERIFY(diagnosed.dialog->isHidden());
+    QTRY_COMPARE_WITH_TIMEOUT(folder.recordedArgs(), QByteArray("691\n"), 10000);
+
+    settleEvents();
+    QCOMPARE(dialogsOf(m_window).size(), 1);
+}
+
+namespace {
+// A host's application-wide shortcut: F1 shows the report again, wherever
+// the focus is.
+class ShortcutFilter : public QObject
+{
+public:
+    explicit ShortcutFilter(std::function<void()> action)
+        : m_action(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ShortcutFilter() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Once a key, not again for each widget it is passed on to; the key
+        // goes on to the widgets as well.
+        if (event->type() == QEvent::KeyPress && event != m_pLastKey
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+            m_pLastKey = event;
+            m_action();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_action;
+    const QEvent* m_pLastKey = nullptr;
+};
+} // namespace
+
+// The key goes to a widget of the current dialog and the host's filter shows
+// the report again before the widget has it: that dialog is replaced, but
+// not deleted under the key's delivery.
+void tst_Dialog::showFromShortcutFilter()
+{
+    QPointer<ExtendDialog> first = show691();
+    QVERIFY(first);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(first.data()));
+    QPointer<QWidget> focus = first->focusWidget();
+    QVERIFY(focus);
+
+    int shown = 0;
+    {
+        const ShortcutFilter shortcut([this, &shown] {
+            ++shown;
+            QVERIFY(plugin()->ShowWindow(m_window, QRect()));
+        });
+        QTest::keyClick(focus, Qt::Key_F1);
+    }
+    QCOMPARE(shown, 1);
+    QVERIFY(first);
+    QVERIFY(first->isHidden());
+    QCOMPARE(visibleErrorDialogs(m_window).size(), 1);
+
+    settleEvents();
+    QVERIFY(!first);
+    QCOMPARE(dialogsOf(m_window).size(), 1);
+    QVERIFY(visibleErrorDialogs(m_window).first()->isVisible());
 }
 
 void tst_Dialog::hideBeforeShow()

@@ -9,6 +9,7 @@
 #include "PluginFixture.h"
 #include "Rows.h"
 #include "SavedEnvironment.h"
+#include "TraceCapture.h"
 #include "UnreadableFile.h"
 
 #include <QApplication>
@@ -36,6 +37,31 @@ const char kCancelButton[] = "ErrorHandle_buttonCancel";
 // Long enough for a started recorder to have written its file.
 constexpr int kNothingStartedMs = 500;
 
+// A copy of the recorder below `app` whose path is `length` characters long,
+// in folders of 200; empty if it could not be made.
+QString recorderAtLength(const AppFolder& app, int length)
+{
+    const QString suffix = QStringLiteral(EH_EXE_SUFFIX);
+    const int room = length - int(app.path().size()) - 1 - int(suffix.size());
+    QString relative;
+    // No name longer than NAME_MAX.
+    while (room - relative.size() > 255)
+        relative += QString(200, QLatin1Char('d')) + QLatin1Char('/');
+    relative += QString(room - int(relative.size()), QLatin1Char('t'));
+    const QString target = app.path() + QLatin1Char('/') + relative + suffix;
+    // Written here: QFile::copy() puts a temporary file beside the target,
+    // whose path could be longer than the system takes.
+    const QByteArray program = AppFolder::readAll(QStringLiteral(EH_RECORDARGS_PATH));
+    QFile file(target);
+    if (program.isEmpty() || !QDir().mkpath(QFileInfo(target).path())
+        || !file.open(QIODevice::WriteOnly) || file.write(program) != program.size())
+        return QString();
+    file.close();
+    const bool ok = file.setPermissions(
+        file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+    return ok ? target : QString();
+}
+
 } // namespace
 
 class tst_Faults : public QObject
@@ -61,6 +87,8 @@ private slots:
     void toolPaths();
     void brokenConfig_data();
     void brokenConfig();
+    void longToolPath_data();
+    void longToolPath();
     void extremeErrorCodes_data();
     void extremeErrorCodes();
 
@@ -444,6 +472,100 @@ void tst_Faults::brokenConfig()
         settle();
         QVERIFY2(!app.recorded(), "a tool was started");
         QVERIFY(!result);
+    }
+}
+
+// Config.xml names the tool by a path of the longest length the system
+// opens, or longer. One of that length is started when the tool is there,
+// and kept when it is not, as any path read. A longer one names no tool,
+// though a shorter spelling of it may name one: nothing is started, the
+// dialog stays, and nothing is kept, so Config.xml put right counts at the
+// next Diagnose.
+void tst_Faults::longToolPath_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("toolThere");
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<bool>("kept");
+
+    const int longest = Rows::kLongestPath;
+#ifndef Q_OS_WIN
+    // Under Wine a Windows path is a Unix one, no longer than PATH_MAX: no
+    // tool can be put at one of Windows' longest length there.
+    QTest::newRow("the longest path, the tool there") << longest << true << true << true;
+    // "//" for "/": the same file, by one character more.
+    QTest::newRow("one character longer, the tool there") << longest + 1 << true << false << false;
+#endif
+    QTest::newRow("the longest path, nothing there") << longest << false << false << true;
+    QTest::newRow("one character longer") << longest + 1 << false << false << false;
+    QTest::newRow("50 million characters") << 50 * 1000 * 1000 + 1 << false << false << false;
+}
+
+void tst_Faults::longToolPath()
+{
+    QFETCH(int, length);
+    QFETCH(bool, toolThere);
+    QFETCH(bool, started);
+    QFETCH(bool, kept);
+
+    const AppFolder& app = *m_app;
+    QByteArray text;
+    if (toolThere) {
+        const QString tool = recorderAtLength(app, Rows::kLongestPath);
+        QVERIFY2(!tool.isEmpty(), "no tool at a path of the longest length");
+        text = tool.toUtf8();
+        if (length > text.size())
+            text.prepend('/');
+    } else {
+        text = Rows::pathOfLength(length);
+    }
+    QCOMPARE(text.size(), length);
+    QVERIFY(app.write(QStringLiteral("Config.xml"), Rows::configHolding(text)));
+
+    QWidget mainWindow;
+    QPointer<QDialog> dialog = show691(mainWindow);
+    QVERIFY(dialog);
+    {
+        // Only while the tool is looked for: the close timer traces too.
+        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=true"));
+        const auto quiet = qScopeGuard(
+            [] { QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false")); });
+        const QString run = QStringLiteral("runNetTriage");
+        const QString get = QStringLiteral("getNetTriagePath");
+        QStringList lines {traceEnter(run), traceEnter(get), traceExit(get)};
+        lines << (started ? traceExit(run)
+                          : traceLine(run, QStringLiteral("file doesn't exist, exit")));
+        TraceCapture trace;
+        QCOMPARE(service()->runNetTriage(), started);
+        QCOMPARE(trace.normalized(), lines);
+    }
+    if (started) {
+        QTRY_VERIFY(app.recorded());
+        QCOMPARE(app.recordedArgs(), QByteArray("691\n"));
+        QVERIFY(dialog->isHidden());
+        return;
+    }
+
+    // The user's Diagnose: the dialog stays, with nothing started.
+    auto* diagnose = dialog->findChild<QPushButton*>(QString::fromLatin1(kDiagnoseButton));
+    QVERIFY(diagnose);
+    QTest::mouseClick(diagnose, Qt::LeftButton);
+    settle();
+    QVERIFY2(!app.recorded(), "a tool was started");
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+
+    // Config.xml put right: read again unless a path was kept.
+    QVERIFY(app.useRecorder());
+    QTest::mouseClick(diagnose, Qt::LeftButton);
+    if (kept) {
+        settle();
+        QVERIFY2(!app.recorded(), "the kept path was read again");
+        QVERIFY(dialog->isVisible());
+    } else {
+        QTRY_VERIFY(app.recorded());
+        QCOMPARE(app.recordedArgs(), QByteArray("691\n"));
+        QVERIFY(dialog->isHidden());
     }
 }
 

@@ -14,12 +14,14 @@
 #include "PluginFixture.h"
 #include "SavedEnvironment.h"
 #include "TraceCapture.h"
+#include "TsCatalog.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPluginLoader>
@@ -27,6 +29,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QTranslator>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <atomic>
@@ -159,6 +163,21 @@ private:
     std::thread m_thread;
 };
 
+// Title, Cancel, Diagnose, code line and message, as the user reads them.
+QStringList shownTexts(QDialog* dialog)
+{
+    const auto button = [dialog](const char* name) {
+        auto* found = dialog->findChild<QPushButton*>(QLatin1String(name));
+        return found ? found->text() : QString();
+    };
+    const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
+    QLabel* message = messageLabel(dialog);
+    const int at = labels.indexOf(message);
+    QLabel* code = at >= 0 && at + 1 < labels.size() ? labels.at(at + 1) : nullptr;
+    return {dialog->windowTitle(), button(kCancelButton), button(kDiagnoseButton),
+        code ? code->text() : QString(), message ? message->text() : QString()};
+}
+
 // FIFOs and symbolic links as this suite uses them exist on POSIX systems.
 bool makeFifo(const QString& path)
 {
@@ -200,6 +219,8 @@ private slots:
     void toolCannotStart();
     void hostFonts_data();
     void hostFonts();
+    void catalogsTakenAway_data();
+    void catalogsTakenAway();
     // Unloads the plugin: the last case.
     void unloadWithDialogLeftBehind();
 
@@ -1114,6 +1135,125 @@ void tst_Hosts::hostFonts()
     // Grown, it is no taller than one line of each text needs.
     if (dialog->height() > designed.height())
         QCOMPARE(dialog->height(), dialog->minimumSizeHint().height());
+}
+
+// With the dialog up the host switches its language as many hosts do: it
+// deletes the application's translators, or takes them off (deleted later,
+// or not at all), and may install its own. The plugin's catalog is one of
+// them; the next report must still show its texts, not its keys.
+void tst_Hosts::catalogsTakenAway_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("language");
+
+    const char* const hows[] = {
+        "qDeleteAll",
+        "removeTranslator and deleteLater, deleted",
+        "removeTranslator and deleteLater, not yet deleted",
+        "removeTranslator only",
+        "qDeleteAll, then the host's own catalog",
+        "qDeleteAll, again in the LanguageChange of the reload",
+    };
+    for (const char* how : hows) {
+        for (const char* language : {"en", "de"}) {
+            QTest::addRow("%s, %s", how, language)
+                << QString::fromLatin1(how) << QString::fromLatin1(language);
+        }
+    }
+}
+
+void tst_Hosts::catalogsTakenAway()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, language);
+
+    const QString before = Change::language();
+    QList<QPointer<QTranslator>> hostOwn;
+    QPointer<QObject> handler;
+    const auto restore = qScopeGuard([&] {
+        delete handler.data();
+        for (const QPointer<QTranslator>& translator : qAsConst(hostOwn))
+            delete translator.data();
+        Change::setLanguage(before);
+    });
+    Change::setLanguage(language);
+    const QHash<QString, QString> texts = sourceCatalog(language);
+    QVERIFY(!texts.isEmpty());
+    const auto expected = [&texts](int code) {
+        return QStringList {texts.value(QStringLiteral("IDS_TITLE_NAME")),
+            texts.value(QStringLiteral("IDS_BUTTON_CANCEL")),
+            texts.value(QStringLiteral("IDS_BUTTON_DIAGNOSE")),
+            texts.value(QStringLiteral("IDS_ERROR_CODE")) + QLatin1Char(' ')
+                + QString::number(code),
+            texts.value(QStringLiteral("IDS_ERROR_%1").arg(code))};
+    };
+
+    QMainWindow* window = newWindow();
+    QVERIFY(service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
+    QVERIFY(plugin()->ShowWindow(window, QRect()));
+    QPointer<ExtendDialog> dialog = newestDialog(window);
+    QVERIFY(dialog);
+    QCOMPARE(shownTexts(dialog), expected(691));
+    // The catalogs of the language before are gone.
+    settleEvents();
+
+    const QList<QTranslator*> translators = qApp->findChildren<QTranslator*>();
+    QVERIFY(!translators.isEmpty());
+    QList<QPointer<QTranslator>> removed;
+    if (how.startsWith(QLatin1String("qDeleteAll"))) {
+        qDeleteAll(translators);
+    } else {
+        for (QTranslator* translator : translators) {
+            QCoreApplication::removeTranslator(translator);
+            if (how.contains(QLatin1String("deleteLater")))
+                translator->deleteLater();
+            removed << translator;
+        }
+    }
+    if (how.contains(QLatin1String("own catalog"))) {
+        // The host's catalog for its own texts, of its own context.
+        auto* own = new QTranslator(qApp);
+        hostOwn << own;
+        QVERIFY(own->load(QStringLiteral("TestPlugin_") + language,
+            QCoreApplication::applicationDirPath() + QStringLiteral("/data/core")));
+        QVERIFY(QCoreApplication::installTranslator(own));
+    }
+    if (!how.contains(QLatin1String("not yet deleted")))
+        settleEvents();
+    int reloadsDeleted = 0;
+    if (how.contains(QLatin1String("LanguageChange"))) {
+        // The host reloads its translators whenever the language changes:
+        // here on the change that installing the plugin's catalog again sends.
+        handler = new OneShotFilter(qApp, QEvent::LanguageChange, [&reloadsDeleted] {
+            ++reloadsDeleted;
+            qDeleteAll(qApp->findChildren<QTranslator*>());
+        });
+    }
+
+    for (int pass = 0; pass < 2; ++pass) {
+        QVERIFY(service()->checkValid(718, QStringLiteral("IDS_ERROR_718")));
+        QVERIFY(plugin()->ShowWindow(window, QRect()));
+        dialog = newestDialog(window);
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(shownTexts(dialog), expected(718));
+        if (pass == 0 && how.contains(QLatin1String("not yet deleted"))) {
+            for (const QPointer<QTranslator>& translator : qAsConst(removed))
+                QVERIFY2(translator, "deleted before the next report");
+        }
+        if (handler)
+            QCOMPARE(reloadsDeleted, 1);
+        // Whatever the host has left to be done is done by the next one.
+        settleEvents();
+    }
+    for (const QPointer<QTranslator>& translator : qAsConst(removed))
+        QCOMPARE(translator.isNull(), how.contains(QLatin1String("deleteLater")));
+    if (!hostOwn.isEmpty()) {
+        QVERIFY(hostOwn.first());
+        QCOMPARE(QCoreApplication::translate("TestPlugin", "IDS_GREETING"),
+            language == QLatin1String("de") ? QStringLiteral("Guten Tag")
+                                            : QStringLiteral("Good day"));
+    }
 }
 
 void tst_Hosts::unloadWithDialogLeftBehind()

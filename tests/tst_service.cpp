@@ -101,6 +101,8 @@ private slots:
     void runNetTriageToolPaths();
     void runNetTriageNotExecutable_data();
     void runNetTriageNotExecutable();
+    void runNetTriageLongPath_data();
+    void runNetTriageLongPath();
     void slotDiagnose_data();
     void slotDiagnose();
 
@@ -693,6 +695,47 @@ void tst_Service::runNetTriageNotExecutable()
         QStringList({traceEnter(kRun), traceEnter(kGet), traceExit(kGet), traceExit(kRun)}));
     QTest::qWait(300);
     QVERIFY(!QFile::exists(record));
+}
+
+// A text longer than any path the system opens names no tool: nothing is
+// started, with the lines of a tool that is not there, and nothing is kept,
+// so a corrected Config.xml counts at the next call. A text of the longest
+// length is a path like any other: kept once read.
+void tst_Service::runNetTriageLongPath_data()
+{
+    Rows::addLongPathRows();
+}
+
+void tst_Service::runNetTriageLongPath()
+{
+    QFETCH(int, length);
+    QFETCH(bool, kept);
+
+    QVERIFY(writeConfig(Rows::configHolding(Rows::pathOfLength(length))));
+    const QString record = recordFile(QStringLiteral("record.txt"));
+    ErrorHandleUIService* service = ErrorHandleUIService::getInstance();
+    QVERIFY(service->checkValid(691, QString()));
+    {
+        TraceCapture trace;
+        QVERIFY(!service->runNetTriage());
+        QCOMPARE(trace.normalized(),
+            QStringList(
+                {traceEnter(kRun), traceEnter(kGet), traceExit(kGet), traceLine(kRun, kNoTool)}));
+    }
+
+    QVERIFY(writeConfig(Rows::configNaming(installTool(QStringLiteral("tool/record args")))));
+    TraceCapture trace;
+    QCOMPARE(service->runNetTriage(), !kept);
+    if (kept) {
+        QCOMPARE(trace.normalized(), QStringList({traceEnter(kRun), traceLine(kRun, kNoTool)}));
+        QTest::qWait(300);
+        QVERIFY(!QFile::exists(record));
+    } else {
+        QCOMPARE(trace.normalized(),
+            QStringList({traceEnter(kRun), traceEnter(kGet), traceExit(kGet), traceExit(kRun)}));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 5000);
+        QCOMPARE(recorded(record), QStringList {QStringLiteral("691")});
+    }
 }
 
 void tst_Service::slotDiagnose_data()

@@ -4,6 +4,8 @@
 //   bench_dialog [--iterations N] [--warmup N]      show and cycle, medians
 //   bench_dialog --cold ours|box                    first show in this process
 //   bench_dialog --huge N                           N shows of a 10 MB message
+//   bench_dialog --burst N [--pump]                 N ShowWindow calls in a row,
+//       without the event loop between them (--pump: with it)
 //   bench_dialog --callgrind show|cycle --subject ours|box --count N
 //       N passes of one subject only, for valgrind --tool=callgrind
 //       --collect-atstart=no: the program collects exactly what it times
@@ -19,15 +21,19 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QCommandLineParser>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPluginLoader>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -175,6 +181,86 @@ public:
         return waitForPaint();
     }
 
+    struct Burst
+    {
+        qint64 totalNs = 0;
+        qint64 firstTenthNs = 0;
+        qint64 lastTenthNs = 0;
+        int peakClosedAlive = 0; // most replaced dialogs still alive at once
+        int closedAliveAtEnd = 0;
+        int visibleAtEnd = 0;
+    };
+
+    // `calls` ShowWindow calls the way a host that reports a burst of errors
+    // makes them: one after the other, back to its event loop only at the end
+    // (or, with `pump`, after each). Dialogs are counted as they are added to
+    // the host window and destroyed, so the count costs the same every call.
+    Burst burst(int calls, bool pump)
+    {
+        m_burstMade = 0;
+        m_burstGone = 0;
+        m_host.installEventFilter(&m_burstCounter);
+        Burst figures;
+        std::vector<qint64> callNs;
+        callNs.reserve(size_t(calls));
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        const auto showOne = [&] {
+            m_service->checkValid(kErrorCode, QLatin1String(kErrorKey));
+            if (!m_ui->ShowWindow(&m_host, m_host.geometry()))
+                ++m_failures;
+            const qint64 now = clock.nsecsElapsed();
+            callNs.push_back(now - last);
+            last = now;
+            // The current dialog is the one not replaced.
+            figures.peakClosedAlive
+                = std::max(figures.peakClosedAlive, m_burstMade - m_burstGone - 1);
+        };
+        if (pump) {
+            // Each call from a slot of the host's event loop, which runs
+            // between them.
+            QEventLoop loop;
+            QTimer tick;
+            tick.setInterval(0);
+            int made = 0;
+            QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+                showOne();
+                if (++made == calls)
+                    loop.quit();
+            });
+            tick.start();
+            loop.exec();
+        } else {
+            for (int i = 0; i < calls; ++i)
+                showOne();
+        }
+        figures.totalNs = clock.nsecsElapsed();
+        m_host.removeEventFilter(&m_burstCounter);
+        const size_t tenth = std::max<size_t>(1, callNs.size() / 10);
+        for (size_t i = 0; i < tenth; ++i) {
+            figures.firstTenthNs += callNs[i];
+            figures.lastTenthNs += callNs[callNs.size() - 1 - i];
+        }
+        const QList<QDialog*> dialogs
+            = m_host.findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly);
+        for (QDialog* dialog : dialogs) {
+            if (dialog->isVisible())
+                ++figures.visibleAtEnd;
+        }
+        // Replaced dialogs taken off the host window but not yet deleted
+        // count as well.
+        figures.closedAliveAtEnd = m_burstMade - m_burstGone - figures.visibleAtEnd;
+        for (QDialog* dialog : dialogs)
+            dialog->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (m_burstMade != m_burstGone)
+            ++m_leaks;
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        return figures;
+    }
+
     int failures() const { return m_failures + m_leaks; }
     Collector& collector() { return m_collector; }
 
@@ -264,6 +350,36 @@ private:
         return box;
     }
 
+    // Notes each widget added to the host window during a burst, and its end.
+    class BurstCounter : public QObject
+    {
+    public:
+        explicit BurstCounter(Bench* bench)
+            : m_bench(bench)
+        { }
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::ChildAdded) {
+                QObject* child = static_cast<QChildEvent*>(event)->child();
+                if (child->isWidgetType() && !m_seen.contains(child)) {
+                    m_seen.insert(child);
+                    ++m_bench->m_burstMade;
+                    QObject::connect(child, &QObject::destroyed, this, [this](QObject* gone) {
+                        m_seen.remove(gone);
+                        ++m_bench->m_burstGone;
+                    });
+                }
+            }
+            return false;
+        }
+
+    private:
+        Bench* m_bench;
+        QSet<QObject*> m_seen;
+    };
+
     qint64 waitForPaint()
     {
         while (!m_probe->painted()) {
@@ -287,6 +403,9 @@ private:
     QString m_iconPath;
     int m_failures = 0;
     int m_leaks = 0;
+    int m_burstMade = 0;
+    int m_burstGone = 0;
+    BurstCounter m_burstCounter {this};
 };
 
 double medianMs(std::vector<qint64> ns)
@@ -363,6 +482,25 @@ int runHugeMessage(Bench& bench, int passes)
     return 0;
 }
 
+int runBurst(Bench& bench, int calls, bool pump)
+{
+    // One show and its deletion first: the first dialog of a process costs
+    // what no later one does.
+    bench.burst(1, false);
+    const Bench::Burst figures = bench.burst(calls, pump);
+    const QByteArray p(pump ? "burst.pumped" : "burst");
+    printFigure(p + ".total_ms", double(figures.totalNs) / 1e6);
+    printFigure(p + ".first_tenth_ms", double(figures.firstTenthNs) / 1e6);
+    printFigure(p + ".last_tenth_ms", double(figures.lastTenthNs) / 1e6);
+    std::printf("%s.closed_alive_peak=%d\n", p.constData(), figures.peakClosedAlive);
+    std::printf("%s.closed_alive_end=%d\n", p.constData(), figures.closedAliveAtEnd);
+    std::printf("%s.visible_end=%d\n", p.constData(), figures.visibleAtEnd);
+    std::printf("%s.calls=%d\n", p.constData(), calls);
+    if (!pump)
+        std::printf("burst.goal=<= 2000 ms for 2000 calls, replaced dialogs do not pile up\n");
+    return figures.visibleAtEnd == 1 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -393,7 +531,12 @@ int main(int argc, char* argv[])
         QStringLiteral("Passes with --callgrind."), QStringLiteral("n"), QStringLiteral("20"));
     const QCommandLineOption huge(QStringLiteral("huge"),
         QStringLiteral("Time only shows of a 10 MB message, n passes."), QStringLiteral("n"));
-    parser.addOptions({iterations, warmup, cold, callgrind, subject, count, huge});
+    const QCommandLineOption burst(QStringLiteral("burst"),
+        QStringLiteral("Time only n ShowWindow calls in a row, without the event loop."),
+        QStringLiteral("n"));
+    const QCommandLineOption pump(QStringLiteral("pump"),
+        QStringLiteral("With --burst: the event loop runs after each call."));
+    parser.addOptions({iterations, warmup, cold, callgrind, subject, count, huge, burst, pump});
     parser.process(app);
 
     auto subjectOf = [](const QString& name, Subject* out) {
@@ -413,7 +556,9 @@ int main(int argc, char* argv[])
     }
 
     int rc = 0;
-    if (parser.isSet(huge)) {
+    if (parser.isSet(burst)) {
+        rc = runBurst(bench, qMax(1, parser.value(burst).toInt()), parser.isSet(pump));
+    } else if (parser.isSet(huge)) {
         rc = runHugeMessage(bench, qMax(1, parser.value(huge).toInt()));
     } else if (parser.isSet(cold)) {
         Subject who;

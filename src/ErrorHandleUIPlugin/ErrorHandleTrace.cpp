@@ -26,8 +26,9 @@ QByteArray now()
 #else
     constexpr qint64 kQuarterMs = 15 * 60 * 1000;
     constexpr qint64 kDayMs = 24 * 60 * 60 * 1000;
-    static qint64 s_quarter = -1;
-    static qint64 s_offsetMs = 0;
+    // Per thread: a host's worker writes trace lines too.
+    static thread_local qint64 s_quarter = -1;
+    static thread_local qint64 s_offsetMs = 0;
     const qint64 utcMs = QDateTime::currentMSecsSinceEpoch();
     if (utcMs / kQuarterMs != s_quarter) {
         s_quarter = utcMs / kQuarterMs;

@@ -22,12 +22,12 @@ int ErrorHandleUIPlugin::ReservedA()
     return 0;
 }
 
+// Refused outside the GUI thread: the service is kept, and a release from the
+// GUI thread still ends it.
 void ErrorHandleUIPlugin::OnDestroy()
 {
-    if (m_pService) {
-        ErrorHandleUIService::destroyInstance();
+    if (m_pService && ErrorHandleUIService::destroyInstance())
         m_pService = nullptr;
-    }
 }
 
 void ErrorHandleUIPlugin::ReservedF() { }

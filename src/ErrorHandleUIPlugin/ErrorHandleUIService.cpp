@@ -2,9 +2,11 @@
 
 #include "Change.h"
 #include "CommonUtils.h"
+#include "DialogUseWatch.h"
 #include "ErrorDialogAssist.h"
 #include "ErrorHandleTrace.h"
 #include "ExtendDialog.h"
+#include "GuiThread.h"
 #include "HighDpiCompat.h"
 
 #include <QCoreApplication>
@@ -26,6 +28,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace Trace = ErrorHandleTrace;
@@ -215,16 +218,28 @@ ErrorHandleUIService* ErrorHandleUIService::getInstance()
         } catch (...) {
             s_pInstance = nullptr;
         }
+        // Made for the GUI thread whoever asks first: its timer is started
+        // there, and the dialogs' signals reach it there directly.
+        const QCoreApplication* app = QCoreApplication::instance();
+        if (s_pInstance && app && s_pInstance->thread() != app->thread())
+            s_pInstance->moveToThread(app->thread());
     }
     return s_pInstance;
 }
 
-void ErrorHandleUIService::destroyInstance()
+bool ErrorHandleUIService::destroyInstance()
 {
+    // Deleting the service stops its timer and takes its helpers off the
+    // dialogs: outside the GUI thread it stays for a later release.
+    if (!GuiThread::isCurrent()) {
+        Trace::exitWith("destroyInstance", GuiThread::kRefused);
+        return false;
+    }
     ErrorHandleUIService* pService = s_pInstance;
     s_pInstance = nullptr;
     if (pService)
         pService->release();
+    return true;
 }
 
 void ErrorHandleUIService::release()
@@ -300,6 +315,13 @@ bool ErrorHandleUIService::checkValid(int errorCode, const QString& message)
 
 bool ErrorHandleUIService::runNetTriage()
 {
+    // The dialog makes way for the tool, in the GUI thread only. Checked
+    // before Busy: the count belongs to the GUI thread too.
+    if (!GuiThread::isCurrent()) {
+        Trace::enter("runNetTriage");
+        Trace::exitWith("runNetTriage", GuiThread::kRefused);
+        return false;
+    }
     Busy busy(this);
     Trace::enter("runNetTriage");
     if (m_bReleased) {
@@ -329,8 +351,10 @@ bool ErrorHandleUIService::runNetTriage()
     const bool bStarted = QProcess::startDetached(program, arguments);
     // The dialog makes way for the tool, not for a tool that never came up:
     // then it stays, and the user still has it.
-    if (bStarted && m_pMainDialog)
+    if (bStarted && m_pMainDialog) {
+        const DialogUseWatch::Guard guard(DialogUseWatch::of(this, m_pMainDialog));
         m_pMainDialog->hide();
+    }
 
     Trace::exit("runNetTriage");
     return bStarted;
@@ -365,34 +389,85 @@ QString ErrorHandleUIService::getNetTriagePath()
     return result;
 }
 
+namespace {
+
+// The longest path the system opens, in UTF-16 units: a longer text names
+// no tool, so it is neither kept nor started.
+#ifdef Q_OS_WIN
+// What the wide file functions take.
+constexpr int kMaxToolPathChars = 32767;
+#else
+// PATH_MAX counts the terminating null, and a unit takes at least a byte of
+// a file name.
+constexpr int kMaxToolPathChars = PATH_MAX - 1;
+#endif
+// Bytes of the element handed to the reader before it counts as too long:
+// the reader keeps a text whole, however it is fed. Room for the longest
+// path in character references ("&#xFFFF;"), even in UTF-32.
+constexpr qint64 kMaxToolElementBytes = qint64(kMaxToolPathChars) * 8 * 4;
+constexpr qint64 kConfigChunkBytes = 64 * 1024;
+
+} // namespace
+
 QString ErrorHandleUIService::readNetTriagePath(QIODevice* device)
 {
-    QString result;
     if (!device)
-        return result;
+        return QString();
 
-    QXmlStreamReader reader(device);
-    while (!reader.atEnd()) {
+    // Fed in pieces rather than reading the device itself, so that what it
+    // is given inside the element can be counted.
+    QXmlStreamReader reader;
+    QString result;
+    bool inElement = false;
+    qint64 elementBytes = 0; // from the first piece after the start tag
+    for (;;) {
         const QXmlStreamReader::TokenType token = reader.readNext();
-        // A configuration file has no business declaring entities; refusing
-        // the DTD keeps entity expansion and external references out.
-        if (token == QXmlStreamReader::DTD)
-            return QString();
-        if (token == QXmlStreamReader::StartElement
-            && reader.name() == QLatin1String("NetTriagePath")) {
-            result = reader.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+        if (token == QXmlStreamReader::Invalid) {
+            if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+                return QString();
+            const QByteArray chunk = device->read(kConfigChunkBytes);
+            if (chunk.isEmpty())
+                return QString();
+            if (inElement && (elementBytes += chunk.size()) > kMaxToolElementBytes)
+                return QString();
+            reader.addData(chunk);
+            continue;
+        }
+        if (!inElement) {
+            // A configuration file has no business declaring entities; refusing
+            // the DTD keeps entity expansion and external references out.
+            if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EndDocument)
+                return QString();
+            inElement = token == QXmlStreamReader::StartElement
+                && reader.name() == QLatin1String("NetTriagePath");
+            continue;
+        }
+        switch (token) {
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            if (result.size() + reader.text().size() > kMaxToolPathChars)
+                return QString();
+            result += reader.text();
+            break;
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::ProcessingInstruction:
+            break;
+        case QXmlStreamReader::EndElement:
+            return result;
+        default:
             // What was read before the element went wrong is only part of a
             // path, and may name another file: start nothing rather than that.
-            if (reader.hasError())
-                result.clear();
-            break;
+            return QString();
         }
     }
-    return result;
 }
 
 bool ErrorHandleUIService::slotDiagnose()
 {
+    if (!GuiThread::isCurrent()) {
+        Trace::exitWith("slotDiagnose", GuiThread::kRefused);
+        return false;
+    }
     // The dialog whose button was pressed; the host may replace or close it
     // from anything runNetTriage() sets off.
     // The host may release the service from there too: it lives on until
@@ -413,6 +488,12 @@ bool ErrorHandleUIService::slotDiagnose()
 void ErrorHandleUIService::slotDlgCloseEvent()
 {
     Trace::enter("slotDlgCloseEvent");
+    // The dialog is the GUI thread's to forget: a worker's call would race
+    // with its use there.
+    if (!GuiThread::isCurrent()) {
+        Trace::exitWith("slotDlgCloseEvent", GuiThread::kRefusedVoid);
+        return;
+    }
     // An earlier dialog that closes late (its rejected() comes after a host
     // slot made a new one) must not make the service forget the new one.
     QObject* pSender = sender();
@@ -424,6 +505,13 @@ void ErrorHandleUIService::slotDlgCloseEvent()
 bool ErrorHandleUIService::ShowWindow(QWidget* parent, const QRect& area)
 {
     Q_UNUSED(area)
+    // Showing a window from a worker can wait for the GUI thread, which may be
+    // waiting for that worker.
+    if (!GuiThread::isCurrent()) {
+        Trace::enterShort("ShowWindow");
+        Trace::exitWith("ShowWindow", GuiThread::kRefused);
+        return false;
+    }
     Busy busy(this);
     Trace::enterShort("ShowWindow");
 
@@ -437,6 +525,48 @@ bool ErrorHandleUIService::ShowWindow(QWidget* parent, const QRect& area)
     return bResult;
 }
 
+namespace {
+
+// Closes `dialog`, which a new show replaces. Left to delete itself when the
+// event loop next runs, replaced dialogs pile up under a host that shows
+// report after report before it gets back there, and each one left makes every
+// later show slower (window-modal blocking visits every window). So a dialog
+// that nothing but the service has had since it was shown goes at once: no
+// caller further down the stack can be inside it. One that the loop, the user
+// or a host handler has reached, or that an outer call of the service is still
+// working on, is left to the loop as before.
+void closeReplaced(ExtendDialog* dialog, QObject* service)
+{
+    const QPointer<ExtendDialog> pDialog(dialog);
+    const bool deletesOnClose = dialog->testAttribute(Qt::WA_DeleteOnClose);
+    {
+        const DialogUseWatch::Guard guard(DialogUseWatch::of(service, dialog));
+        dialog->close();
+    }
+    // Qt takes the attribute away where it posts the deferred delete: taken by
+    // this close, the dialog was to go anyway. One kept open stays.
+    if (!pDialog || !deletesOnClose || pDialog->testAttribute(Qt::WA_DeleteOnClose)
+        || !pDialog->isHidden())
+        return;
+    DialogUseWatch* pWatch = DialogUseWatch::of(service, pDialog);
+    if (!pWatch || !pWatch->isUntouched())
+        return;
+    // Its helpers would wait for the loop as well; the watch is not on the
+    // stack here, none of its filters is.
+    for (ErrorDialogAssist* pHelper :
+        service->findChildren<ErrorDialogAssist*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (pHelper->dialog() == pDialog)
+            delete pHelper;
+    }
+    delete pWatch;
+    // Deleted rather than sent its deferred delete: an event sent ahead of the
+    // loop leaves its slot in Qt's queue until the loop runs, and every later
+    // deletion walks the queue.
+    delete pDialog.data();
+}
+
+} // namespace
+
 // Every close(), show() and the creation itself may run host code: after each,
 // a released service stops, and a dialog the host destroyed is not touched.
 bool ErrorHandleUIService::showOver(QWidget* parent)
@@ -447,11 +577,12 @@ bool ErrorHandleUIService::showOver(QWidget* parent)
 
     if (m_pMainDialog) {
         const DialogPointer pPrevious = m_pMainDialog;
-        pPrevious->close();
+        closeReplaced(pPrevious, this);
         if (m_bReleased || !pParent)
             return false;
-        // A host slot run by that close already put up a dialog of its own: it
-        // stays the one dialog rather than being replaced on the spot.
+        // A host slot run by that close (or by the deletion) already put up a
+        // dialog of its own: it stays the one dialog rather than being
+        // replaced on the spot.
         if (m_pMainDialog && m_pMainDialog != pPrevious)
             return true;
     }
@@ -462,10 +593,16 @@ bool ErrorHandleUIService::showOver(QWidget* parent)
         return false;
 
     m_pCloseTimer->start(kCloseTimerMs);
-    pDialog->show();
-    if (!pDialog)
-        return false;
-    CommonUtils::MoveCentre(pDialog);
+    {
+        const DialogUseWatch::Guard guard(DialogUseWatch::of(this, pDialog));
+        pDialog->show();
+        if (!pDialog)
+            return false;
+        CommonUtils::MoveCentre(pDialog);
+    }
+    // What reaches it from now on is not the service's own doing.
+    if (DialogUseWatch* pWatch = DialogUseWatch::of(this, pDialog))
+        pWatch->start();
     return true;
 }
 
@@ -477,10 +614,17 @@ bool ErrorHandleUIService::showWindowNoParent()
 
 void ErrorHandleUIService::Hide()
 {
+    if (!GuiThread::isCurrent()) {
+        Trace::enterShort("Hide");
+        Trace::exitWith("Hide", GuiThread::kRefusedVoid);
+        return;
+    }
     Busy busy(this);
     Trace::enterShort("Hide");
-    if (!m_bReleased && m_pMainDialog)
+    if (!m_bReleased && m_pMainDialog) {
+        const DialogUseWatch::Guard guard(DialogUseWatch::of(this, m_pMainDialog));
         m_pMainDialog->hide();
+    }
     Trace::exit("Hide");
 }
 
@@ -490,6 +634,8 @@ bool ErrorHandleUIService::createMainDialog(QWidget* parent)
     Trace::enter("createMainDialog");
 
     m_pMainDialog = new ExtendDialog(parent, Qt::WindowCloseButtonHint, WIDGET_TYPE_MESSAGE);
+    // Before anything else connects to the dialog: its slots come first.
+    new DialogUseWatch(this, m_pMainDialog);
     m_pMainDialog->setProperty(kDialogMark, true);
     m_dialogs.erase(std::remove_if(m_dialogs.begin(), m_dialogs.end(),
                         [](const DialogPointer& dialog) { return !dialog; }),
@@ -626,6 +772,12 @@ QString ErrorHandleUIService::translate(const QString& key)
 
 void ErrorHandleUIService::slotCloseDialog()
 {
+    // Left as it is, timer included: only the GUI thread may stop it.
+    if (!GuiThread::isCurrent()) {
+        Trace::enter("slotCloseDialog");
+        Trace::exitWith("slotCloseDialog", GuiThread::kRefusedVoid);
+        return;
+    }
     Busy busy(this);
     Trace::enter("slotCloseDialog");
     if (m_bReleased || !m_pMainDialog) {

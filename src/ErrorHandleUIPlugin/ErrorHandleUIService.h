@@ -21,7 +21,9 @@ class QWidget;
 // The one error-handling service of the process: keeps the reported error,
 // shows the error dialog over the host's main window, closes the dial-up
 // dialog while it is up, and starts the diagnostic tool on request.
-// Everything runs in the GUI thread.
+// Everything runs in the GUI thread: called from another thread, whatever
+// would touch a widget, a timer or a window does nothing and says so in the
+// trace; checkValid still records.
 class ErrorHandleUIService : public QObject, public IErrorHandleUIService
 {
     Q_OBJECT
@@ -33,7 +35,8 @@ public:
     // Deletes the service at once, or, while one of its operations is on the
     // stack (a host slot run from inside it released it), as soon as the
     // outermost one returns. Either way a later getInstance makes a new one.
-    static void destroyInstance();
+    // Outside the GUI thread nothing happens: false, the service stays.
+    static bool destroyInstance();
 
     bool init();
     void setParam(int value);
@@ -47,7 +50,7 @@ public:
     QString getNetTriagePath();
     // The text of the first NetTriagePath element of an XML document; empty
     // when the document has none before it breaks off, has a DTD, or that
-    // element itself is broken.
+    // element itself is broken or longer than any path the system opens.
     static QString readNetTriagePath(QIODevice* device);
 
     bool ShowWindow(QWidget* parent, const QRect& area);

@@ -143,6 +143,30 @@ inline QByteArray configNaming(const QString& tool)
         + tool.toHtmlEscaped().toUtf8() + QByteArrayLiteral("</NetTriagePath>\n</Config>\n");
 }
 
+// The longest path the system opens, in UTF-16 units: Windows' wide file
+// functions take 32,767; PATH_MAX counts the terminating null, and a unit
+// takes at least a byte of a file name.
+#ifdef Q_OS_WIN
+inline constexpr int kLongestPath = 32767;
+#else
+inline constexpr int kLongestPath = PATH_MAX - 1;
+#endif
+
+// Config.xml whose NetTriagePath holds `text` as it is, unescaped.
+inline QByteArray configHolding(const QByteArray& text)
+{
+    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config>\n"
+                             "    <NetTriagePath>")
+        + text + QByteArrayLiteral("</NetTriagePath>\n</Config>\n");
+}
+
+// "/" and as many letters again as make `length` characters: a path that
+// names nothing.
+inline QByteArray pathOfLength(int length)
+{
+    return '/' + QByteArray(length - 1, 'a');
+}
+
 enum class ConfigKinds
 {
     DocumentsOnly, // what a reader of bytes can take
@@ -346,6 +370,62 @@ inline void addConfigRows(const QString& tool, ConfigKinds kinds)
         large += filler;
     large += "  <NetTriagePath>" + path + "</NetTriagePath>\n</Config>\n";
     file("50 MB, element at the end", large, tool);
+
+    // A character across the 64 KB mark of the file, and so across the end
+    // of any piece of a smaller power of two that it may be read in.
+    const QByteArray padded = head + "<Config><Padding>";
+    const QByteArray start = "</Padding><NetTriagePath>/opt/J";
+    QByteArray across = padded + QByteArray(65535 - padded.size() - start.size(), 'x') + start;
+    across += "\xc3\xbcrgen</NetTriagePath></Config>"; // the ü from byte 65535 on
+    file("UTF-8 letter across 64 KB", across, QStringLiteral("/opt/J\u00fcrgen"));
+    const QString widePadded
+        = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<Config><Padding>");
+    const QString wideStart = QStringLiteral("</Padding><NetTriagePath>/opt/");
+    // After the byte order mark: the pair from unit 32767 (byte 65534) on.
+    const QString wideAcross = widePadded
+        + QString(32766 - widePadded.size() - wideStart.size(), QLatin1Char('x')) + wideStart
+        + QStringLiteral("\U0001F527tool</NetTriagePath></Config>");
+    file("UTF-16LE surrogate pair across 64 KB", utf16(wideAcross, QSysInfo::LittleEndian),
+        QStringLiteral("/opt/\U0001F527tool"));
+
+    // A text longer than the longest path names nothing, whatever pieces it
+    // comes in; one of that length is read as it is.
+    const QByteArray longest = pathOfLength(kLongestPath);
+    file("the longest path", bare + longest + "</NetTriagePath></Config>",
+        QString::fromLatin1(longest));
+    file("one character longer", bare + longest + "a</NetTriagePath></Config>", QString());
+    // Text, a comment, a character reference, CDATA and a processing
+    // instruction: the text in five pieces, "a" by reference once.
+    const QByteArray pieces = bare + longest.left(100) + "<!-- note -->&#x61;<![CDATA["
+        + longest.mid(101, 100) + "]]><?note x?>" + longest.mid(201);
+    file("the longest path in pieces", pieces + "</NetTriagePath></Config>",
+        QString::fromLatin1(longest));
+    file("one character longer in pieces", pieces + "<![CDATA[a]]></NetTriagePath></Config>",
+        QString());
+    file("one character longer, then a child element", bare + longest + "a<b/></NetTriagePath>",
+        QString());
+    file("one character longer, truncated", bare + longest + "a", QString());
+    // Markup inside the element is read for as much as the longest path
+    // takes in character references, and more; an element longer still
+    // names nothing, whatever its text.
+    file("64 KB comment inside the element",
+        bare + path + "<!--" + QByteArray(64 * 1024, 'x') + "--></NetTriagePath></Config>", tool);
+    file("2 MB comment inside the element",
+        bare + path + "<!--" + QByteArray(2 * 1024 * 1024, 'x') + "--></NetTriagePath></Config>",
+        QString());
+}
+
+// Columns "length" (int): Config.xml holds pathOfLength(length); "kept"
+// (bool): the text is within the longest path, so the service keeps it
+// once read.
+inline void addLongPathRows()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("the longest path") << kLongestPath << true;
+    QTest::newRow("one character longer") << kLongestPath + 1 << false;
+    QTest::newRow("50 million characters") << 50 * 1000 * 1000 + 1 << false;
 }
 
 } // namespace Rows

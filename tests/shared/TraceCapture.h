@@ -3,6 +3,8 @@
 #include "QuietTrace.h"
 
 #include <QByteArray>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,9 @@
 // Collects the debug lines written while it lives and restores the previous
 // message handler afterwards; warnings still reach the previous handler (the
 // test log). Lines the platform plugin writes about itself are left out, so
-// tests see only what the code under test wrote.
+// tests see only what the code under test wrote. A message handler runs in
+// the thread that writes: the lines are kept under a lock, so a worker
+// thread's lines are collected too.
 class TraceCapture
 {
 public:
@@ -29,8 +33,7 @@ public:
 
     TraceCapture()
     {
-        s_lines.clear();
-        s_records.clear();
+        clear();
         s_previous = qInstallMessageHandler(&TraceCapture::handler);
     }
     ~TraceCapture()
@@ -42,10 +45,19 @@ public:
     TraceCapture& operator=(const TraceCapture&) = delete;
 
     // Raw lines, as written.
-    QStringList lines() const { return s_lines; }
-    QVector<Record> records() const { return s_records; }
+    QStringList lines() const
+    {
+        QMutexLocker locker(&s_mutex);
+        return s_lines;
+    }
+    QVector<Record> records() const
+    {
+        QMutexLocker locker(&s_mutex);
+        return s_records;
+    }
     void clear()
     {
+        QMutexLocker locker(&s_mutex);
         s_lines.clear();
         s_records.clear();
     }
@@ -54,7 +66,8 @@ public:
     QStringList normalized() const
     {
         QStringList out;
-        for (const QString& line : s_lines)
+        const QStringList all = lines();
+        for (const QString& line : all)
             out << normalize(line);
         return out;
     }
@@ -71,6 +84,7 @@ private:
         if (isPlatformNoise(message))
             return;
         if (type == QtDebugMsg) {
+            QMutexLocker locker(&s_mutex);
             s_lines << message;
             s_records.append({message, orNull(context.category), orNull(context.file), context.line,
                 orNull(context.function)});
@@ -86,6 +100,7 @@ private:
 
     static inline QStringList s_lines;
     static inline QVector<Record> s_records;
+    static inline QMutex s_mutex;
     static inline QtMessageHandler s_previous = nullptr;
 };
 

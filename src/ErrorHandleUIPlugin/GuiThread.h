@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QThread>
+
+// Widgets, timers and windows belong to the GUI thread, the thread of the
+// application object. A host's worker thread that calls an operation using
+// them is refused: the operation returns at once, with false where it has a
+// result. It is not handed over to the GUI thread: waiting for that deadlocks
+// a GUI thread that waits for the worker, and not waiting would report a
+// result nobody knows yet.
+namespace GuiThread {
+
+// True also while there is no application object: no widget can exist then.
+inline bool isCurrent()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || app->thread() == QThread::currentThread();
+}
+
+// The exit lines of a refused operation, with and without a result.
+constexpr const char kRefused[] = "called outside the GUI thread, exit(false)";
+constexpr const char kRefusedVoid[] = "called outside the GUI thread, exit";
+
+} // namespace GuiThread
