@@ -1214,8 +1214,8 @@ void tst_Hosts::catalogsTakenAway()
         // The host's catalog for its own texts, of its own context.
         auto* own = new QTranslator(qApp);
         hostOwn << own;
-        QVERIFY(own->load(QStringLiteral("TestPlugin_") + language,
-            QCoreApplication::applicationDirPath() + QStringLiteral("/data/core")));
+        QVERIFY(own->load(
+            QStringLiteral("TestPlugin_") + language, QStringLiteral(EH_TEST_CATALOG_DIR)));
         QVERIFY(QCoreApplication::installTranslator(own));
     }
     if (!how.contains(QLatin1String("not yet deleted")))
