@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmark programs (Release) and runs all of them in one go:
 # the error dialog against a QMessageBox with the same content (time and
-# instructions), warm and as the first dialog of fresh processes, the plugin
+# instructions), warm, and as the first dialog of fresh processes against
+# QMessageBox and KMessageDialog over two host windows, the plugin
 # load in fresh processes, the Config.xml lookup, and a burst of ShowWindow
 # calls without the event loop. Ends with a summary table, each figure
 # against its goal; exits non-zero when one is missed.
@@ -63,7 +64,7 @@ echo "== show and cycle, $iterations passes each"
 ./bench_dialog --iterations "$iterations" | tee "$out/dialog.txt"
 collect "$out/dialog.txt"
 
-echo "== first show in fresh processes, $cold_runs rounds (ours and box alternating, lazy, loaded, empty)"
+echo "== first show in fresh processes, $cold_runs rounds per host (ours, box, lit, kmd taking turns; lazy, loaded, empty)"
 ./bench_cold --runs "$cold_runs" | tee "$out/cold.txt"
 collect "$out/cold.txt"
 
@@ -106,10 +107,14 @@ if command -v valgrind >/dev/null 2>&1; then
             'BEGIN { printf "%.4f", a / b }')"
     done
     echo "== instructions of the first show in a fresh process, under callgrind"
-    for subject in ours box lazy; do
+    cold_subjects=(ours box lit lazy)
+    [[ "${fig[cold.kmd.available]:-0}" == 1 ]] && cold_subjects+=(kmd)
+    for subject in "${cold_subjects[@]}"; do
+        program=./bench_cold
+        [[ $subject == kmd ]] && program=./bench_cold_kmd # the one linked to KF5
         valgrind --tool=callgrind --collect-atstart=no \
             --callgrind-out-file="$out/callgrind.cold-$subject.out" \
-            ./bench_cold --child "$subject" --callgrind \
+            "$program" --child "$subject" --callgrind \
             > /dev/null 2> "$out/callgrind.cold-$subject.log"
         fig["instr.cold.$subject"]="$(sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$out/callgrind.cold-$subject.log")"
         echo "instr.cold.$subject=${fig[instr.cold.$subject]}"
@@ -144,20 +149,44 @@ row() {
 f2() { awk -v v="$1" 'BEGIN { printf "%.3f", v }'; }
 signed() { awk -v v="$1" 'BEGIN { printf "%+.3f", v }'; }
 mi() { awk -v v="$1" 'BEGIN { printf "%.2fM", v / 1e6 }'; }
+# A figure that may be absent (no KMessageDialog in the build): "-" then.
+opt() { if [[ -n "$2" ]]; then "$1" "$2"; else echo -; fi; }
 
-row "first show, fresh (ms)" "$(f2 "${fig[cold.ours.median_ms]}")" \
-    "$(f2 "${fig[cold.box.median_ms]}")" "$(f2 "${fig[cold.ratio]}")" "ratio <= 0.6" \
-    "${fig[cold.ratio]}" "<=" 0.6
-row "load + first show (ms)" "$(f2 "${fig[cold.lazy.median_ms]}")" \
-    "$(f2 "${fig[cold.box.median_ms]}")" "$(f2 "${fig[cold.lazy.ratio]}")" "ratio <= 0.8" \
-    "${fig[cold.lazy.ratio]}" "<=" 0.8
-row "first show peak RSS (MiB)" "$(f2 "$(awk -v k="${fig[cold.ours.rss_kib]}" 'BEGIN { print k / 1024 }')")" \
-    "$(f2 "$(awk -v k="${fig[cold.empty.rss_kib]}" 'BEGIN { print k / 1024 }')")" \
-    "$(signed "${fig[cold.rss_diff_mib]}")" "diff <= 1 MiB" "${fig[cold.rss_diff_mib]}" "<=" 1
+mib() { awk -v k="$1" 'BEGIN { print k / 1024 }'; }
+# The first show against the faster of QMessageBox (literal texts) and
+# KMessageDialog, on each host.
+for host in painted bare; do
+    c="cold.$host"
+    peer="${fig[$c.peer]}"
+    row "first show, $host (ms)" "$(f2 "${fig[$c.ours.median_ms]}")" \
+        "$peer $(f2 "${fig[$c.peer.median_ms]}")" "$(f2 "${fig[$c.ratio]}")" "ratio <= 0.6" \
+        "${fig[$c.ratio]}" "<=" 0.6
+    row "load + first show, $host" "$(f2 "${fig[$c.lazy.median_ms]}")" \
+        "$peer $(f2 "${fig[$c.peer.median_ms]}")" "$(f2 "${fig[$c.lazy.ratio]}")" "ratio <= 0.8" \
+        "${fig[$c.lazy.ratio]}" "<=" 0.8
+done
+# Held over the host that has drawn text already; over the bare one every
+# subject also loads the fonts (shown below, no goal).
+row "first show peak RSS (MiB)" "$(f2 "$(mib "${fig[cold.painted.ours.rss_kib]}")")" \
+    "$(f2 "$(mib "${fig[cold.painted.empty.rss_kib]}")")" "$(signed "${fig[cold.painted.rss_diff_mib]}")" \
+    "diff <= 1 MiB" "${fig[cold.painted.rss_diff_mib]}" "<=" 1
 row "show time (ms)" "$(f2 "${fig[show.ours.median_ms]}")" "$(f2 "${fig[show.box.median_ms]}")" \
     "$(f2 "${fig[show.ratio]}")" "ratio <= 0.3" "${fig[show.ratio]}" "<=" 0.3
 row "cycle time (ms)" "$(f2 "${fig[cycle.ours.median_ms]}")" "$(f2 "${fig[cycle.box.median_ms]}")" \
     "$(f2 "${fig[cycle.ratio]}")" "ratio <= 0.3" "${fig[cycle.ratio]}" "<=" 0.3
+# Warm against KMessageDialog: only where bench_dialog times it.
+unmeasured=()
+for kind in show cycle; do
+    if [[ -n "${fig[$kind.kmd.median_ms]:-}" ]]; then
+        ratio="$(awk -v a="${fig[$kind.ours.median_ms]}" -v b="${fig[$kind.kmd.median_ms]}" \
+            'BEGIN { printf "%.4f", a / b }')"
+        row "$kind time vs kmd (ms)" "$(f2 "${fig[$kind.ours.median_ms]}")" \
+            "kmd $(f2 "${fig[$kind.kmd.median_ms]}")" "$(f2 "$ratio")" "ratio <= 0.5" "$ratio" "<=" 0.5
+    else
+        unmeasured+=("$(printf '%-28s %14s %14s %11s  %-16s %s' "$kind time vs kmd (ms)" \
+            "$(f2 "${fig[$kind.ours.median_ms]}")" - - "ratio <= 0.5" "not measured")")
+    fi
+done
 if ((have_valgrind)); then
     row "show instructions" "$(mi "${fig[instr.show.ours]}")" "$(mi "${fig[instr.show.box]}")" \
         "$(f2 "${fig[instr.show.ratio]}")" "ratio <= 0.3" "${fig[instr.show.ratio]}" "<=" 0.3
@@ -185,24 +214,38 @@ row "replaced dialogs alive" "${fig[burst.closed_alive_peak]} peak" "-" \
     "${fig[burst.closed_alive_end]} at end" "peak <= 1" "${fig[burst.closed_alive_peak]}" "<=" 1
 
 echo
-echo "== summary (medians; reference: QMessageBox, or the program loading nothing)"
+echo "== summary (medians; reference: the faster of QMessageBox with literal texts (lit) and"
+echo "   KMessageDialog (kmd), QMessageBox, or the program loading nothing)"
 printf '%-28s %14s %14s %11s  %-16s %s\n' figure ours reference result goal verdict
 printf '%s\n' "${rows[@]}"
+((${#unmeasured[@]})) && printf '%s  (bench_dialog has no KMessageDialog peer)\n' "${unmeasured[@]}"
+[[ "${fig[cold.kmd.available]:-0}" == 1 ]] || echo "KMessageDialog: missing from this build (KF5WidgetsAddons, Qt 5 only); first-show peers: lit only"
 printf '%-28s %14s %14s %11s  %-16s %s\n' "lookup typical file (ms)" \
     "$(f2 "${fig[lookup.typical.median_ms]}")" - - "(no goal)" ""
-printf '%-28s %14s %14s %11s  %-16s %s\n' "first show, pair ratio" - - \
-    "$(f2 "${fig[cold.pair_ratio.median]}")" "(median of pairs)" ""
-printf '%-28s %14s %14s %11s  %-16s %s\n' "first show alone, peak RSS" \
-    "$(f2 "$(awk -v k="${fig[cold.ours.rss_kib]}" 'BEGIN { print k / 1024 }')")" \
-    "$(f2 "$(awk -v k="${fig[cold.loaded.rss_kib]}" 'BEGIN { print k / 1024 }')")" \
-    "$(signed "${fig[cold.show_rss_diff_mib]}")" "(over loaded)" ""
-printf '%-28s %14s %14s %11s  %-16s %s\n' "first show, box peak RSS" - - \
-    "$(signed "${fig[cold.box.rss_diff_mib]}")" "(over empty host)" ""
+for host in painted bare; do
+    c="cold.$host"
+    printf '%-28s %14s %14s %11s  %-16s %s\n' "first show, $host, pair ratio" - - \
+        "$(f2 "${fig[$c.pair_ratio.median]}")" "(median of pairs)" ""
+    printf '%-28s %14s %14s %11s  %-16s %s\n' "first show, $host, all (ms)" \
+        "box $(f2 "${fig[$c.box.median_ms]}")" "lit $(f2 "${fig[$c.lit.median_ms]}")" \
+        "kmd $(opt f2 "${fig[$c.kmd.median_ms]:-}")" "(ours/box $(f2 "${fig[$c.box_ratio]}"))" ""
+    printf '%-28s %14s %14s %11s  %-16s %s\n' "first show RSS, $host (MiB)" \
+        "$(f2 "$(mib "${fig[$c.ours.rss_kib]}")")" "$(f2 "$(mib "${fig[$c.empty.rss_kib]}")")" \
+        "$(signed "${fig[$c.rss_diff_mib]}")" "(over empty host)" ""
+    printf '%-28s %14s %14s %11s  %-16s %s\n' "first show alone, $host RSS" \
+        "$(f2 "$(mib "${fig[$c.ours.rss_kib]}")")" "$(f2 "$(mib "${fig[$c.loaded.rss_kib]}")")" \
+        "$(signed "${fig[$c.show_rss_diff_mib]}")" "(over loaded)" ""
+    printf '%-28s %14s %14s %11s  %-16s %s\n' "peer RSS, $host (MiB)" \
+        "box $(signed "${fig[$c.box.rss_diff_mib]}")" "lit $(signed "${fig[$c.lit.rss_diff_mib]}")" \
+        "kmd $(opt signed "${fig[$c.kmd.rss_diff_mib]:-}")" "(over empty host)" ""
+done
 if ((have_valgrind)); then
     printf '%-28s %14s %14s %11s  %-16s %s\n' "first show instructions" \
         "$(mi "${fig[instr.cold.ours]}")" "$(mi "${fig[instr.cold.box]}")" \
         "$(f2 "${fig[instr.cold.ratio]}")" "(no goal)" ""
     printf '%-28s %14s\n' "load + first show instr." "$(mi "${fig[instr.cold.lazy]}")"
+    printf '%-28s %14s %14s\n' "first show instr., lit/kmd" "$(mi "${fig[instr.cold.lit]}")" \
+        "$(opt mi "${fig[instr.cold.kmd]:-}")"
 fi
 printf '%-28s %14s\n' "lookup 1 MiB, fastest (ms)" "$(f2 "${fig[lookup.large.min_ms]}")"
 if ((have_valgrind)); then

@@ -1,20 +1,27 @@
 // The first error dialog of a process, the one a user actually waits for,
-// against the first QMessageBox with the same content and the same icon file.
+// against the first QMessageBox and the first KMessageDialog with the same
+// content and the same icon file, over two host windows.
 //
 //   bench_cold [--runs N]
-//       starts itself N rounds of fresh processes, alternating ours and the
-//       box, and prints medians, ratios and peak resident sizes
+//       starts itself N rounds of fresh processes, rotating who goes first,
+//       over both hosts, and prints medians, ratios and peak resident sizes
 //   bench_cold --child ours     plugin loaded untimed; ShowWindow to first Paint
 //   bench_cold --child lazy     QPluginLoader::instance() to first Paint
-//   bench_cold --child box      QMessageBox construction to first Paint
+//   bench_cold --child box      QMessageBox, texts from the catalog, to first Paint
+//   bench_cold --child lit      QMessageBox, texts as literals, to first Paint
+//   bench_cold_kmd --child kmd  KMessageDialog, texts as literals, to first Paint
+//       (a build of this file linked to KF5, so only these children load it)
 //   bench_cold --child loaded   the plugin loaded untimed, nothing shown
 //   bench_cold --child empty    the host window only (the resident-size base)
+//   add --host bare to a child: a host window with nothing in it; the
+//       default (painted) has painted a label and a button before the clock
 //   add --callgrind to a child: valgrind --tool=callgrind --collect-atstart=no
 //       then collects exactly what the child times
 //   add --smaps FILE to a child: copies /proc/self/smaps to FILE when the
 //       child is done (compare two with scripts/smaps-diff.sh)
 //
-// Figures go to stdout as "name=value" lines.
+// The ratios are taken against the faster of the two cheapest peers (lit
+// and kmd) of each host. Figures go to stdout as "name=value" lines.
 
 #include "BenchSupport.h"
 #include "ErrorHandleUIDefines.h"
@@ -24,7 +31,9 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QIcon>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -36,10 +45,16 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
+#if EH_HAVE_KMESSAGEDIALOG
+#include <KGuiItem>
+#include <KMessageDialog>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -122,6 +137,79 @@ QMessageBox* buildBox(QWidget* host)
     return box;
 }
 
+// The English texts of the catalog, for the peers that do without one.
+const char kTitleText[] = "Connection Error";
+const char kErrorText[] = "A connection to the remote server could not be established, or its "
+                          "ports are closed. Check the cable and try again later.";
+const char kCodeText[] = "Error code:";
+const char kDiagnoseText[] = "&Diagnose";
+const char kCancelText[] = "&Cancel";
+
+QPixmap decodeIcon()
+{
+    return QPixmap(dataFolder() + QStringLiteral("warning.png"))
+        .scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+// The cheapest QMessageBox with that content: no catalog.
+QMessageBox* buildLiteralBox(QWidget* host)
+{
+    auto* box = new QMessageBox(host);
+    box->setIconPixmap(decodeIcon());
+    box->setWindowTitle(QLatin1String(kTitleText));
+    box->setText(QLatin1String(kErrorText));
+    box->setInformativeText(
+        QLatin1String(kCodeText) + QLatin1Char(' ') + QString::number(kErrorCode));
+    QPushButton* diagnose = box->addButton(QLatin1String(kDiagnoseText), QMessageBox::AcceptRole);
+    box->addButton(QLatin1String(kCancelText), QMessageBox::RejectRole);
+    box->setDefaultButton(diagnose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    return box;
+}
+
+#if EH_HAVE_KMESSAGEDIALOG
+// The same with KMessageDialog: one text (it has no informative text). Of
+// its types only the two-action ones make the first button the default, as
+// ours and the box do; no button icons.
+QDialog* buildMessageDialog(QWidget* host)
+{
+    auto* dialog = new KMessageDialog(KMessageDialog::QuestionTwoActions,
+        QLatin1String(kErrorText) + QLatin1Char('\n') + QLatin1String(kCodeText) + QLatin1Char(' ')
+            + QString::number(kErrorCode),
+        host);
+    dialog->setIcon(QIcon(decodeIcon()));
+    dialog->setCaption(QLatin1String(kTitleText));
+    dialog->setButtons(
+        KGuiItem(QLatin1String(kDiagnoseText)), KGuiItem(QLatin1String(kCancelText)));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    return dialog;
+}
+constexpr bool kHaveMessageDialog = true;
+#else
+constexpr bool kHaveMessageDialog = false;
+#endif
+
+// Counts Paint events of the widgets it watches.
+class PaintCounter : public QObject
+{
+public:
+    int painted() const { return int(m_seen.size()); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint
+            && std::find(m_seen.begin(), m_seen.end(), watched) == m_seen.end())
+            m_seen.push_back(watched);
+        return false;
+    }
+
+private:
+    std::vector<QObject*> m_seen;
+};
+
 // The service of a loaded plugin, initialised as a host does it.
 IErrorHandleUIService* serviceOf(QPluginLoader* loader, IUIPlugin** ui)
 {
@@ -132,22 +220,38 @@ IErrorHandleUIService* serviceOf(QPluginLoader* loader, IUIPlugin** ui)
     return qobject_cast<IErrorHandleUIService*>(static_cast<QObject*>(out));
 }
 
-int runChild(int argc, char* argv[], const std::string& mode)
+int runChild(int argc, char* argv[], const std::string& mode, bool bare)
 {
     qInstallMessageHandler(discardMessage);
     QApplication app(argc, argv);
 
+    // The host has painted itself (and, unless bare, its label and button)
+    // before the clock starts: none of that is in a figure.
     QWidget host;
-    auto* layout = new QVBoxLayout(&host);
-    layout->addWidget(new QLabel(QStringLiteral("Office line"), &host));
-    layout->addWidget(new QPushButton(QStringLiteral("Connect"), &host));
+    PaintCounter counter;
+    std::vector<QWidget*> watched {&host};
+    if (!bare) {
+        auto* layout = new QVBoxLayout(&host);
+        watched.push_back(new QLabel(QStringLiteral("Office line"), &host));
+        watched.push_back(new QPushButton(QStringLiteral("Connect"), &host));
+        layout->addWidget(watched[1]);
+        layout->addWidget(watched[2]);
+    }
+    for (QWidget* widget : watched)
+        widget->installEventFilter(&counter);
     host.setWindowTitle(QStringLiteral("Connections"));
     host.resize(800, 600);
     host.show();
-    if (!QTest::qWaitForWindowExposed(&host)) {
-        std::fprintf(stderr, "bench_cold: the host window was never exposed\n");
+    QElapsedTimer wait;
+    wait.start();
+    while (counter.painted() < int(watched.size()) && wait.nsecsElapsed() < kPaintTimeoutNs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!QTest::qWaitForWindowExposed(&host) || counter.painted() < int(watched.size())) {
+        std::fprintf(stderr, "bench_cold: the host window was never painted\n");
         return 1;
     }
+    for (QWidget* widget : watched)
+        widget->removeEventFilter(&counter);
     if (mode == "empty") {
         saveMemoryMap();
         return 0;
@@ -172,6 +276,12 @@ int runChild(int argc, char* argv[], const std::string& mode)
     clock.start();
     if (mode == "box") {
         buildBox(&host)->show();
+    } else if (mode == "lit") {
+        buildLiteralBox(&host)->show();
+#if EH_HAVE_KMESSAGEDIALOG
+    } else if (mode == "kmd") {
+        buildMessageDialog(&host)->show();
+#endif
     } else {
         if (mode == "lazy" && !(service = serviceOf(&loader, &ui))) {
             collect(false);
@@ -204,6 +314,22 @@ template <typename T> double median(std::vector<T> values)
     return n % 2 ? double(values[n / 2]) : (double(values[n / 2 - 1]) + double(values[n / 2])) / 2;
 }
 
+enum Mode
+{
+    Ours,
+    Box,
+    Lit,
+    Kmd,
+    Lazy,
+    Loaded,
+    Empty,
+    KmdEmpty, // the empty host in the KMessageDialog program: kmd's base
+    Modes
+};
+const char* const kModeNames[Modes]
+    = {"ours", "box", "lit", "kmd", "lazy", "loaded", "empty", "kmd_empty"};
+const char* const kChildModes[] = {"ours", "box", "lit", "kmd", "lazy", "loaded", "empty"};
+
 #ifdef Q_OS_UNIX
 struct Run
 {
@@ -211,67 +337,123 @@ struct Run
     long maxRssKib = 0;
 };
 
-bool startChild(const char* self, const char* mode, Run* run)
+bool startChild(const char* program, Mode mode, bool bare, Run* run)
 {
-    const ChildRun child = spawnAndWait(self, {"--child", mode});
+    std::vector<const char*> arguments {"--child", mode == KmdEmpty ? "empty" : kModeNames[mode]};
+    if (bare)
+        arguments.insert(arguments.end(), {"--host", "bare"});
+    const ChildRun child = spawnAndWait(program, arguments);
     run->maxRssKib = child.usage.ru_maxrss; // KiB on Linux
     run->showNs = figureOf(child.output, "show_ns", -1);
     return child.ok;
 }
 
-int drive(const char* self, int runs)
+// What one host's rounds gave, per mode.
+struct HostRuns
 {
-    // Ours and the box alternate who goes first; the lazy host, the host
-    // that only loads the plugin and the empty one follow in each round.
-    enum
-    {
-        Ours,
-        Box,
-        Lazy,
-        Loaded,
-        Empty,
-        Modes
-    };
-    const char* names[Modes] = {"ours", "box", "lazy", "loaded", "empty"};
     std::vector<qint64> show[Modes];
     std::vector<long> rss[Modes];
+};
+
+void report(const char* host, const HostRuns& runs)
+{
+    double ms[Modes] = {};
+    for (int m : {Ours, Box, Lit, Kmd, Lazy}) {
+        if (!runs.show[m].empty())
+            ms[m] = median(runs.show[m]) / 1e6;
+    }
+    const Mode peer = !runs.show[Kmd].empty() && ms[Kmd] < ms[Lit] ? Kmd : Lit;
     std::vector<double> pairRatios;
+    for (size_t i = 0; i < runs.show[Ours].size(); ++i)
+        pairRatios.push_back(double(runs.show[Ours][i]) / double(runs.show[peer][i]));
+    const std::string p = std::string("cold.") + host + '.';
+    auto figure = [&p](const std::string& name, double value) {
+        std::printf("%s%s=%.4f\n", p.c_str(), name.c_str(), value);
+    };
+    for (int m : {Ours, Box, Lit, Kmd, Lazy}) {
+        if (!runs.show[m].empty())
+            figure(std::string(kModeNames[m]) + ".median_ms", ms[m]);
+    }
+    std::printf("%speer=%s\n", p.c_str(), kModeNames[peer]);
+    figure("peer.median_ms", ms[peer]);
+    figure("ratio", ms[Ours] / ms[peer]);
+    figure("pair_ratio.median", median(pairRatios));
+    figure("lazy.ratio", ms[Lazy] / ms[peer]);
+    figure("box_ratio", ms[Ours] / ms[Box]);
+    for (int m = 0; m < Modes; ++m) {
+        if (!runs.rss[m].empty())
+            std::printf("%s%s.rss_kib=%.0f\n", p.c_str(), kModeNames[m], median(runs.rss[m]));
+    }
+    const double empty = median(runs.rss[Empty]);
+    figure("rss_diff_mib", (median(runs.rss[Ours]) - empty) / 1024.0);
+    // The show alone, the plugin already loaded.
+    figure("show_rss_diff_mib", (median(runs.rss[Ours]) - median(runs.rss[Loaded])) / 1024.0);
+    for (int m : {Box, Lit}) {
+        figure(
+            std::string(kModeNames[m]) + ".rss_diff_mib", (median(runs.rss[m]) - empty) / 1024.0);
+    }
+    if (!runs.rss[Kmd].empty()) {
+        figure("kmd.rss_diff_mib", (median(runs.rss[Kmd]) - median(runs.rss[KmdEmpty])) / 1024.0);
+    }
+}
+
+// The program that shows KMessageDialog: only its children load KF5, so
+// the others start as they would in a host without it. Empty for none.
+std::string messageDialogProgram(const char* self)
+{
+#if defined(EH_KMD_CHILD)
+    std::string program(self);
+    program.erase(program.find_last_of('/') + 1);
+    program += EH_KMD_CHILD;
+    return access(program.c_str(), X_OK) == 0 ? program : std::string();
+#else
+    return kHaveMessageDialog ? std::string(self) : std::string();
+#endif
+}
+
+int drive(const char* self, int runs)
+{
+    const std::string kmdProgram = messageDialogProgram(self);
+    if (kmdProgram.empty())
+        std::printf("cold.kmd=missing (built without KF5WidgetsAddons, or on Qt 6)\n");
+    // The showing subjects take turns going first; the lazy host, the host
+    // that only loads the plugin and the empty ones follow. The two hosts
+    // alternate too.
+    std::vector<Mode> shows {Ours, Box, Lit};
+    if (!kmdProgram.empty())
+        shows.push_back(Kmd);
+    HostRuns hosts[2];
     // Two untimed rounds first: the files are then in the page cache for all.
     for (int i = -2; i < runs; ++i) {
-        const int order[Modes]
-            = {i % 2 == 0 ? Ours : Box, i % 2 == 0 ? Box : Ours, Lazy, Loaded, Empty};
-        Run round[Modes];
-        for (int m : order) {
-            const bool shows = m != Loaded && m != Empty;
-            if (!startChild(self, names[m], &round[m]) || (shows && round[m].showNs < 0)) {
-                std::fprintf(stderr, "bench_cold: the %s run failed\n", names[m]);
-                return 1;
+        for (int h : {i & 1, 1 - (i & 1)}) {
+            const bool bare = h == 1;
+            std::vector<Mode> order(shows);
+            std::rotate(order.begin(), order.begin() + (i + 2) % order.size(), order.end());
+            order.insert(order.end(), {Lazy, Loaded, Empty});
+            if (!kmdProgram.empty())
+                order.push_back(KmdEmpty);
+            Run round[Modes];
+            for (Mode m : order) {
+                const bool painting = m != Loaded && m != Empty && m != KmdEmpty;
+                const char* program = m == Kmd || m == KmdEmpty ? kmdProgram.c_str() : self;
+                if (!startChild(program, m, bare, &round[m]) || (painting && round[m].showNs < 0)) {
+                    std::fprintf(stderr, "bench_cold: the %s run (%s host) failed\n", kModeNames[m],
+                        bare ? "bare" : "painted");
+                    return 1;
+                }
+            }
+            if (i < 0)
+                continue;
+            for (Mode m : order) {
+                if (m != Loaded && m != Empty && m != KmdEmpty)
+                    hosts[h].show[m].push_back(round[m].showNs);
+                hosts[h].rss[m].push_back(round[m].maxRssKib);
             }
         }
-        if (i < 0)
-            continue;
-        for (int m = 0; m < Modes; ++m) {
-            show[m].push_back(round[m].showNs);
-            rss[m].push_back(round[m].maxRssKib);
-        }
-        pairRatios.push_back(double(round[Ours].showNs) / double(round[Box].showNs));
     }
-    const double oursMs = median(show[Ours]) / 1e6;
-    const double boxMs = median(show[Box]) / 1e6;
-    const double lazyMs = median(show[Lazy]) / 1e6;
-    std::printf("cold.ours.median_ms=%.4f\n", oursMs);
-    std::printf("cold.box.median_ms=%.4f\n", boxMs);
-    std::printf("cold.ratio=%.4f\n", oursMs / boxMs);
-    std::printf("cold.pair_ratio.median=%.4f\n", median(pairRatios));
-    std::printf("cold.lazy.median_ms=%.4f\n", lazyMs);
-    std::printf("cold.lazy.ratio=%.4f\n", lazyMs / boxMs);
-    for (int m = 0; m < Modes; ++m)
-        std::printf("cold.%s.rss_kib=%.0f\n", names[m], median(rss[m]));
-    std::printf("cold.rss_diff_mib=%.4f\n", (median(rss[Ours]) - median(rss[Empty])) / 1024.0);
-    // The show alone, the plugin already loaded.
-    std::printf(
-        "cold.show_rss_diff_mib=%.4f\n", (median(rss[Ours]) - median(rss[Loaded])) / 1024.0);
-    std::printf("cold.box.rss_diff_mib=%.4f\n", (median(rss[Box]) - median(rss[Empty])) / 1024.0);
+    report("painted", hosts[0]);
+    report("bare", hosts[1]);
+    std::printf("cold.kmd.available=%d\n", kmdProgram.empty() ? 0 : 1);
     std::printf("cold.runs=%d\n", runs);
     return 0;
 }
@@ -286,17 +468,32 @@ int main(int argc, char* argv[])
 
     if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) {
         const std::string mode = argv[2];
-        if (mode != "ours" && mode != "lazy" && mode != "box" && mode != "loaded"
-            && mode != "empty") {
-            std::fprintf(
-                stderr, "unknown child \"%s\": ours, lazy, box, loaded or empty\n", argv[2]);
+        const bool known = std::find_if(std::begin(kChildModes), std::end(kChildModes),
+                               [&mode](const char* name) { return mode == name; })
+            != std::end(kChildModes);
+        if (!known) {
+            std::fprintf(stderr,
+                "unknown child \"%s\": ours, lazy, box, lit, kmd, loaded or empty\n", argv[2]);
             return 2;
         }
+        if (mode == "kmd" && !kHaveMessageDialog) {
+#if defined(EH_KMD_CHILD)
+            std::fprintf(stderr, "bench_cold: kmd children are %s's\n", EH_KMD_CHILD);
+#else
+            std::fprintf(stderr, "bench_cold: built without KF5WidgetsAddons: no kmd\n");
+#endif
+            return 2;
+        }
+        bool bare = false;
         for (int i = 3; i < argc; ++i) {
             if (std::strcmp(argv[i], "--callgrind") == 0) {
                 g_callgrind = true;
             } else if (std::strcmp(argv[i], "--smaps") == 0 && i + 1 < argc) {
                 g_smapsFile = QString::fromLocal8Bit(argv[++i]);
+            } else if (std::strcmp(argv[i], "--host") == 0 && i + 1 < argc
+                && (std::strcmp(argv[i + 1], "bare") == 0
+                    || std::strcmp(argv[i + 1], "painted") == 0)) {
+                bare = std::strcmp(argv[++i], "bare") == 0;
             } else {
                 std::fprintf(stderr, "bench_cold: unknown child option \"%s\"\n", argv[i]);
                 return 2;
@@ -306,7 +503,7 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "bench_cold: built without valgrind/callgrind.h\n");
             return 2;
         }
-        return runChild(argc, argv, mode);
+        return runChild(argc, argv, mode, bare);
     }
 
     int runs = 30;
@@ -314,8 +511,8 @@ int main(int argc, char* argv[])
         runs = std::atoi(argv[2]);
     } else if (argc != 1) {
         std::fprintf(stderr,
-            "usage: bench_cold [--runs N | --child ours|lazy|box|loaded|empty [--callgrind] "
-            "[--smaps FILE]]\n");
+            "usage: bench_cold [--runs N | --child ours|lazy|box|lit|kmd|loaded|empty "
+            "[--host painted|bare] [--callgrind] [--smaps FILE]]\n");
         return 2;
     }
     if (runs < 1)
