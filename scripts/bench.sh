@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmark programs (Release) and runs all of them in one go:
-# the error dialog against a QMessageBox with the same content (time and
-# instructions), warm, and as the first dialog of fresh processes against
+# the error dialog against QMessageBox and KMessageDialog with the same
+# content (time and instructions), warm, and as the first dialog of fresh
+# processes against
 # QMessageBox and KMessageDialog over two host windows, the plugin
 # load in fresh processes, the Config.xml lookup, and a burst of ShowWindow
 # calls without the event loop. Ends with a summary table, each figure
@@ -34,6 +35,12 @@ if [[ "$build_type" != Release ]]; then
     echo "warning: $build is a '$build_type' build; the figures are meant for Release" >&2
 fi
 cmake --build "$build" -j "$(nproc)" --target bench_dialog bench_cold bench_load bench_lookup >/dev/null
+# The KF5 builds of bench_dialog and bench_cold, where KF5 is there.
+have_kmd=0
+if grep -q '^KF5WidgetsAddons_DIR:PATH=/' "$build/CMakeCache.txt"; then
+    cmake --build "$build" -j "$(nproc)" --target bench_dialog_kmd bench_cold_kmd >/dev/null
+    have_kmd=1
+fi
 
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 # Qt warns on every start without one; the load runs start 60 processes.
@@ -47,10 +54,11 @@ cd "$build"
 
 # name=value lines of every program, collected here.
 declare -A fig
+# collect FILE [PREFIX]
 collect() {
     local line
     while IFS= read -r line; do
-        [[ "$line" == *=* ]] && fig["${line%%=*}"]="${line#*=}"
+        [[ "$line" == *=* ]] && fig["${2:-}${line%%=*}"]="${line#*=}"
     done < "$1"
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -60,9 +68,15 @@ cpu="$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
 qt="$(pkg-config --modversion Qt5Core 2>/dev/null || echo unknown)"
 echo "nproc $(nproc), CPU $cpu, Qt $qt, platform $QT_QPA_PLATFORM"
 
-echo "== show and cycle, $iterations passes each"
-./bench_dialog --iterations "$iterations" | tee "$out/dialog.txt"
+echo "== show and cycle, $iterations passes each (ours, box, lit taking turns)"
+./bench_dialog --iterations "$iterations" --peers box,lit | tee "$out/dialog.txt"
 collect "$out/dialog.txt"
+if ((have_kmd)); then
+    # KF5 in a process of its own; ours is timed again there, beside it.
+    echo "== show and cycle against KMessageDialog, $iterations passes each (ours, kmd)"
+    ./bench_dialog_kmd --iterations "$iterations" --peers kmd | tee "$out/dialog-kmd.txt"
+    collect "$out/dialog-kmd.txt" kmdrun.
+fi
 
 echo "== first show in fresh processes, $cold_runs rounds per host (ours, box, lit, kmd taking turns; lazy, loaded, empty)"
 ./bench_cold --runs "$cold_runs" | tee "$out/cold.txt"
@@ -94,7 +108,7 @@ if command -v valgrind >/dev/null 2>&1; then
     have_valgrind=1
     echo "== instructions under callgrind, $cg_count passes each"
     for kind in show cycle; do
-        for subject in ours box; do
+        for subject in ours lit; do
             valgrind --tool=callgrind --collect-atstart=no \
                 --callgrind-out-file="$out/callgrind.$kind-$subject.out" \
                 ./bench_dialog --callgrind "$kind" --subject "$subject" --count "$cg_count" \
@@ -103,7 +117,7 @@ if command -v valgrind >/dev/null 2>&1; then
             fig["instr.$kind.$subject"]="$(awk -v t="$total" -v n="$cg_count" 'BEGIN { printf "%.0f", t / n }')"
             echo "instr.$kind.$subject=${fig[instr.$kind.$subject]}"
         done
-        fig["instr.$kind.ratio"]="$(awk -v a="${fig[instr.$kind.ours]}" -v b="${fig[instr.$kind.box]}" \
+        fig["instr.$kind.ratio"]="$(awk -v a="${fig[instr.$kind.ours]}" -v b="${fig[instr.$kind.lit]}" \
             'BEGIN { printf "%.4f", a / b }')"
     done
     echo "== instructions of the first show in a fresh process, under callgrind"
@@ -170,27 +184,27 @@ done
 row "first show peak RSS (MiB)" "$(f2 "$(mib "${fig[cold.painted.ours.rss_kib]}")")" \
     "$(f2 "$(mib "${fig[cold.painted.empty.rss_kib]}")")" "$(signed "${fig[cold.painted.rss_diff_mib]}")" \
     "diff <= 1 MiB" "${fig[cold.painted.rss_diff_mib]}" "<=" 1
-row "show time (ms)" "$(f2 "${fig[show.ours.median_ms]}")" "$(f2 "${fig[show.box.median_ms]}")" \
-    "$(f2 "${fig[show.ratio]}")" "ratio <= 0.3" "${fig[show.ratio]}" "<=" 0.3
-row "cycle time (ms)" "$(f2 "${fig[cycle.ours.median_ms]}")" "$(f2 "${fig[cycle.box.median_ms]}")" \
-    "$(f2 "${fig[cycle.ratio]}")" "ratio <= 0.3" "${fig[cycle.ratio]}" "<=" 0.3
-# Warm against KMessageDialog: only where bench_dialog times it.
+# Warm, against the cheaper QMessageBox (literal texts, icon decoded once)
+# and KMessageDialog in the same form.
+for kind in show cycle; do
+    row "$kind time (ms)" "$(f2 "${fig[$kind.ours.median_ms]}")" "lit $(f2 "${fig[$kind.lit.median_ms]}")" \
+        "$(f2 "${fig[$kind.lit.ratio]}")" "ratio <= 0.3" "${fig[$kind.lit.ratio]}" "<=" 0.3
+done
 unmeasured=()
 for kind in show cycle; do
-    if [[ -n "${fig[$kind.kmd.median_ms]:-}" ]]; then
-        ratio="$(awk -v a="${fig[$kind.ours.median_ms]}" -v b="${fig[$kind.kmd.median_ms]}" \
-            'BEGIN { printf "%.4f", a / b }')"
-        row "$kind time vs kmd (ms)" "$(f2 "${fig[$kind.ours.median_ms]}")" \
-            "kmd $(f2 "${fig[$kind.kmd.median_ms]}")" "$(f2 "$ratio")" "ratio <= 0.5" "$ratio" "<=" 0.5
+    if [[ -n "${fig[kmdrun.$kind.kmd.ratio]:-}" ]]; then
+        row "$kind time vs kmd (ms)" "$(f2 "${fig[kmdrun.$kind.ours.median_ms]}")" \
+            "kmd $(f2 "${fig[kmdrun.$kind.kmd.median_ms]}")" "$(f2 "${fig[kmdrun.$kind.kmd.ratio]}")" \
+            "ratio <= 0.5" "${fig[kmdrun.$kind.kmd.ratio]}" "<=" 0.5
     else
         unmeasured+=("$(printf '%-28s %14s %14s %11s  %-16s %s' "$kind time vs kmd (ms)" \
             "$(f2 "${fig[$kind.ours.median_ms]}")" - - "ratio <= 0.5" "not measured")")
     fi
 done
 if ((have_valgrind)); then
-    row "show instructions" "$(mi "${fig[instr.show.ours]}")" "$(mi "${fig[instr.show.box]}")" \
+    row "show instructions" "$(mi "${fig[instr.show.ours]}")" "lit $(mi "${fig[instr.show.lit]}")" \
         "$(f2 "${fig[instr.show.ratio]}")" "ratio <= 0.3" "${fig[instr.show.ratio]}" "<=" 0.3
-    row "cycle instructions" "$(mi "${fig[instr.cycle.ours]}")" "$(mi "${fig[instr.cycle.box]}")" \
+    row "cycle instructions" "$(mi "${fig[instr.cycle.ours]}")" "lit $(mi "${fig[instr.cycle.lit]}")" \
         "$(f2 "${fig[instr.cycle.ratio]}")" "ratio <= 0.3" "${fig[instr.cycle.ratio]}" "<=" 0.3
 fi
 row "load time (ms, process)" "$(f2 "${fig[load.load.median_ms]}")" \
@@ -214,11 +228,12 @@ row "replaced dialogs alive" "${fig[burst.closed_alive_peak]} peak" "-" \
     "${fig[burst.closed_alive_end]} at end" "peak <= 1" "${fig[burst.closed_alive_peak]}" "<=" 1
 
 echo
-echo "== summary (medians; reference: the faster of QMessageBox with literal texts (lit) and"
-echo "   KMessageDialog (kmd), QMessageBox, or the program loading nothing)"
+echo "== summary (medians; reference: QMessageBox with literal texts and its icon decoded"
+echo "   once (lit), KMessageDialog in the same form (kmd), for the first show the faster"
+echo "   of the two, or the program loading nothing)"
 printf '%-28s %14s %14s %11s  %-16s %s\n' figure ours reference result goal verdict
 printf '%s\n' "${rows[@]}"
-((${#unmeasured[@]})) && printf '%s  (bench_dialog has no KMessageDialog peer)\n' "${unmeasured[@]}"
+((${#unmeasured[@]})) && printf '%s  (no bench_dialog_kmd in this build)\n' "${unmeasured[@]}"
 [[ "${fig[cold.kmd.available]:-0}" == 1 ]] || echo "KMessageDialog: missing from this build (KF5WidgetsAddons, Qt 5 only); first-show peers: lit only"
 printf '%-28s %14s %14s %11s  %-16s %s\n' "lookup typical file (ms)" \
     "$(f2 "${fig[lookup.typical.median_ms]}")" - - "(no goal)" ""
@@ -247,6 +262,10 @@ if ((have_valgrind)); then
     printf '%-28s %14s %14s\n' "first show instr., lit/kmd" "$(mi "${fig[instr.cold.lit]}")" \
         "$(opt mi "${fig[instr.cold.kmd]:-}")"
 fi
+for kind in show cycle; do
+    printf '%-28s %14s %14s %11s  %-16s %s\n' "$kind time vs box (ms)" "$(f2 "${fig[$kind.ours.median_ms]}")" \
+        "box $(f2 "${fig[$kind.box.median_ms]}")" "$(f2 "${fig[$kind.box.ratio]}")" "(catalog box)" ""
+done
 printf '%-28s %14s\n' "lookup 1 MiB, fastest (ms)" "$(f2 "${fig[lookup.large.min_ms]}")"
 if ((have_valgrind)); then
     printf '%-28s %14s\n' "lookup 1 MiB instructions" "$(mi "${fig[instr.lookup.large]}")"

@@ -27,13 +27,13 @@
 #include "ErrorHandleUIDefines.h"
 #include "IErrorHandleUIService.h"
 #include "IUIPlugin.h"
+#include "Peers.h"
 
 #include <QApplication>
 #include <QChildEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QIcon>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -45,10 +45,6 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
-#if EH_HAVE_KMESSAGEDIALOG
-#include <KGuiItem>
-#include <KMessageDialog>
-#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -137,59 +133,11 @@ QMessageBox* buildBox(QWidget* host)
     return box;
 }
 
-// The English texts of the catalog, for the peers that do without one.
-const char kTitleText[] = "Connection Error";
-const char kErrorText[] = "A connection to the remote server could not be established, or its "
-                          "ports are closed. Check the cable and try again later.";
-const char kCodeText[] = "Error code:";
-const char kDiagnoseText[] = "&Diagnose";
-const char kCancelText[] = "&Cancel";
-
 QPixmap decodeIcon()
 {
     return QPixmap(dataFolder() + QStringLiteral("warning.png"))
         .scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
-
-// The cheapest QMessageBox with that content: no catalog.
-QMessageBox* buildLiteralBox(QWidget* host)
-{
-    auto* box = new QMessageBox(host);
-    box->setIconPixmap(decodeIcon());
-    box->setWindowTitle(QLatin1String(kTitleText));
-    box->setText(QLatin1String(kErrorText));
-    box->setInformativeText(
-        QLatin1String(kCodeText) + QLatin1Char(' ') + QString::number(kErrorCode));
-    QPushButton* diagnose = box->addButton(QLatin1String(kDiagnoseText), QMessageBox::AcceptRole);
-    box->addButton(QLatin1String(kCancelText), QMessageBox::RejectRole);
-    box->setDefaultButton(diagnose);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    return box;
-}
-
-#if EH_HAVE_KMESSAGEDIALOG
-// The same with KMessageDialog: one text (it has no informative text). Of
-// its types only the two-action ones make the first button the default, as
-// ours and the box do; no button icons.
-QDialog* buildMessageDialog(QWidget* host)
-{
-    auto* dialog = new KMessageDialog(KMessageDialog::QuestionTwoActions,
-        QLatin1String(kErrorText) + QLatin1Char('\n') + QLatin1String(kCodeText) + QLatin1Char(' ')
-            + QString::number(kErrorCode),
-        host);
-    dialog->setIcon(QIcon(decodeIcon()));
-    dialog->setCaption(QLatin1String(kTitleText));
-    dialog->setButtons(
-        KGuiItem(QLatin1String(kDiagnoseText)), KGuiItem(QLatin1String(kCancelText)));
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    return dialog;
-}
-constexpr bool kHaveMessageDialog = true;
-#else
-constexpr bool kHaveMessageDialog = false;
-#endif
 
 // Counts Paint events of the widgets it watches.
 class PaintCounter : public QObject
@@ -277,10 +225,10 @@ int runChild(int argc, char* argv[], const std::string& mode, bool bare)
     if (mode == "box") {
         buildBox(&host)->show();
     } else if (mode == "lit") {
-        buildLiteralBox(&host)->show();
+        buildLiteralBox(&host, decodeIcon(), kErrorCode)->show();
 #if EH_HAVE_KMESSAGEDIALOG
     } else if (mode == "kmd") {
-        buildMessageDialog(&host)->show();
+        buildMessageDialog(&host, decodeIcon(), kErrorCode)->show();
 #endif
     } else {
         if (mode == "lazy" && !(service = serviceOf(&loader, &ui))) {

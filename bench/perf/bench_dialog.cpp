@@ -1,7 +1,11 @@
 // Times the error dialog, as a host reaches it, against a QMessageBox that
-// shows the same over the same window.
+// shows the same over the same window: one with its texts from the catalog
+// and its icon scaled on every show (box), one with literal texts and the
+// icon decoded once (lit); bench_dialog_kmd, the build of this file linked to
+// KF5, times KMessageDialog in the cheaper form as well (kmd).
 //
-//   bench_dialog [--iterations N] [--warmup N]      show and cycle, medians
+//   bench_dialog [--iterations N] [--warmup N] [--peers box,lit,kmd]
+//       show and cycle, medians; the subjects take turns in every round
 //   bench_dialog --cold ours|box                    first show in this process
 //   bench_dialog --huge N                           N shows of a 10 MB message
 //   bench_dialog --burst N [--pump]                 N ShowWindow calls in a row,
@@ -17,6 +21,7 @@
 #include "ErrorHandleUIDefines.h"
 #include "IErrorHandleUIService.h"
 #include "IUIPlugin.h"
+#include "Peers.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -54,8 +59,25 @@ enum class Kind
 enum class Subject
 {
     Ours,
-    Box
+    Box,
+    Lit,
+    Kmd
 };
+
+const char* nameOf(Subject subject)
+{
+    switch (subject) {
+    case Subject::Ours:
+        return "ours";
+    case Subject::Box:
+        return "box";
+    case Subject::Lit:
+        return "lit";
+    case Subject::Kmd:
+        return "kmd";
+    }
+    return "?";
+}
 
 // Callgrind collects between on() and off() only; both are no-ops unless the
 // program asked for it and runs under valgrind.
@@ -110,6 +132,9 @@ public:
         const QString folder = QCoreApplication::applicationDirPath()
             + QStringLiteral("/plugins/ErrorHandleUIPlugin/");
         m_iconPath = folder + QStringLiteral("warning.png");
+        // The cheaper peers get it decoded once, as ours keeps its own.
+        m_peerIcon = QPixmap(m_iconPath).scaled(
+            48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         // The base name: QPluginLoader adds the platform's prefix and suffix.
         m_loader.setFileName(folder + QStringLiteral("ErrorHandleUIPlugin"));
         m_ui = qobject_cast<IUIPlugin*>(m_loader.instance());
@@ -140,21 +165,30 @@ public:
 
         QPushButton* cancel = nullptr;
         QMessageBox* box = buildBox(&cancel);
-        const bool same = box->windowTitle() == ourTitle && cancel->text() == ourCancelText
+        bool same = box->windowTitle() == ourTitle && cancel->text() == ourCancelText
             && box->text() + QLatin1Char('\n') + box->informativeText() == ourDescription;
         box->deleteLater();
+        QMessageBox* lit = buildLiteralBox(&m_host, m_peerIcon, kErrorCode, &cancel);
+        same = same && lit->windowTitle() == ourTitle && cancel->text() == ourCancelText
+            && lit->text() + QLatin1Char('\n') + lit->informativeText() == ourDescription;
+        lit->deleteLater();
+#if EH_HAVE_KMESSAGEDIALOG
+        QDialog* kmd = buildMessageDialog(&m_host, m_peerIcon, kErrorCode, &cancel);
+        same = same && cancel && cancel->text() == ourCancelText;
+        kmd->deleteLater();
+#endif
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!same)
-            *error = QStringLiteral("the box does not show the dialog's texts: \"%1\" / \"%2\"")
+            *error = QStringLiteral("a peer does not show the dialog's texts: \"%1\" / \"%2\"")
                          .arg(ourTitle, ourDescription);
         return same;
     }
 
     qint64 pass(Kind kind, Subject subject)
     {
-        if (kind == Kind::Show)
-            return subject == Subject::Ours ? showOurs() : showBox();
-        return subject == Subject::Ours ? cycleOurs() : cycleBox();
+        if (subject == Subject::Ours)
+            return kind == Kind::Show ? showOurs() : cycleOurs();
+        return kind == Kind::Show ? showPeer(subject) : cyclePeer(subject);
     }
 
     // Untimed: closes and deletes what a show pass left up, and lets the host
@@ -275,13 +309,27 @@ private:
         return waitForPaint();
     }
 
-    qint64 showBox()
+    // A peer of `subject` over the host window, and its Cancel button.
+    QDialog* buildPeer(Subject subject, QPushButton** cancel)
+    {
+        switch (subject) {
+        case Subject::Lit:
+            return buildLiteralBox(&m_host, m_peerIcon, kErrorCode, cancel);
+#if EH_HAVE_KMESSAGEDIALOG
+        case Subject::Kmd:
+            return buildMessageDialog(&m_host, m_peerIcon, kErrorCode, cancel);
+#endif
+        default:
+            return buildBox(cancel);
+        }
+    }
+
+    qint64 showPeer(Subject subject)
     {
         m_probe->arm(&m_clock, [this] { m_collector.off(); });
         m_collector.on();
         m_clock.start();
-        QMessageBox* box = buildBox(nullptr);
-        box->show();
+        buildPeer(subject, nullptr)->show();
         return waitForPaint();
     }
 
@@ -308,16 +356,19 @@ private:
         return ns;
     }
 
-    qint64 cycleBox()
+    qint64 cyclePeer(Subject subject)
     {
         m_probe->arm(&m_clock);
         m_collector.on();
         m_clock.start();
         QPushButton* cancel = nullptr;
-        QMessageBox* box = buildBox(&cancel);
-        box->show();
+        QDialog* peer = buildPeer(subject, &cancel);
+        peer->show();
         waitForPaint();
-        cancel->click();
+        if (cancel)
+            cancel->click();
+        else
+            ++m_failures;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const qint64 ns = m_clock.nsecsElapsed();
         m_collector.off();
@@ -401,6 +452,7 @@ private:
     Collector m_collector;
     QElapsedTimer m_clock;
     QString m_iconPath;
+    QPixmap m_peerIcon;
     int m_failures = 0;
     int m_leaks = 0;
     int m_burstMade = 0;
@@ -427,36 +479,41 @@ void printFigure(const QByteArray& name, double value)
     std::printf("%s=%.4f\n", name.constData(), value);
 }
 
-int runTimed(Bench& bench, int iterations, int warmup)
+// Ours and `peers` take turns in every round, each round starting with the
+// next subject, so that none always runs on a warmer cache.
+int runTimed(Bench& bench, const std::vector<Subject>& peers, int iterations, int warmup)
 {
+    std::vector<Subject> subjects {Subject::Ours};
+    subjects.insert(subjects.end(), peers.begin(), peers.end());
+    const size_t n = subjects.size();
     for (Kind kind : {Kind::Show, Kind::Cycle}) {
         for (int i = 0; i < warmup; ++i) {
-            for (Subject subject : {Subject::Ours, Subject::Box}) {
+            for (Subject subject : subjects) {
                 bench.pass(kind, subject);
                 bench.settle();
             }
         }
-        std::vector<qint64> ours;
-        std::vector<qint64> box;
+        std::vector<std::vector<qint64>> times(n);
         for (int i = 0; i < iterations; ++i) {
-            // Alternate who goes first so neither always runs on a warmer cache.
-            const bool oursFirst = i % 2 == 0;
-            for (int j = 0; j < 2; ++j) {
-                const bool isOurs = (j == 0) == oursFirst;
-                const qint64 ns = bench.pass(kind, isOurs ? Subject::Ours : Subject::Box);
-                (isOurs ? ours : box).push_back(ns);
+            for (size_t j = 0; j < n; ++j) {
+                const size_t who = (size_t(i) + j) % n;
+                times[who].push_back(bench.pass(kind, subjects[who]));
                 bench.settle();
             }
         }
-        const char* prefix = kind == Kind::Show ? "show" : "cycle";
-        const double oursMs = medianMs(ours);
-        const double boxMs = medianMs(box);
-        const QByteArray p(prefix);
-        printFigure(p + ".ours.median_ms", oursMs);
-        printFigure(p + ".ours.p90_ms", quantileMs(ours, 0.9));
-        printFigure(p + ".box.median_ms", boxMs);
-        printFigure(p + ".box.p90_ms", quantileMs(box, 0.9));
-        printFigure(p + ".ratio", oursMs / boxMs);
+        const QByteArray p(kind == Kind::Show ? "show" : "cycle");
+        const double oursMs = medianMs(times[0]);
+        for (size_t who = 0; who < n; ++who) {
+            const QByteArray name = p + '.' + nameOf(subjects[who]);
+            printFigure(name + ".median_ms", medianMs(times[who]));
+            printFigure(name + ".p90_ms", quantileMs(times[who], 0.9));
+            if (who > 0)
+                printFigure(name + ".ratio", oursMs / medianMs(times[who]));
+        }
+        // The catalog box, as the figure has always been named.
+        if (std::find(peers.begin(), peers.end(), Subject::Box) != peers.end())
+            printFigure(p + ".ratio", oursMs / medianMs(times[size_t(
+                std::find(subjects.begin(), subjects.end(), Subject::Box) - subjects.begin())]));
     }
     std::printf("iterations=%d\n", iterations);
     return 0;
@@ -536,15 +593,23 @@ int main(int argc, char* argv[])
         QStringLiteral("n"));
     const QCommandLineOption pump(QStringLiteral("pump"),
         QStringLiteral("With --burst: the event loop runs after each call."));
-    parser.addOptions({iterations, warmup, cold, callgrind, subject, count, huge, burst, pump});
+    const QCommandLineOption peersOption(QStringLiteral("peers"),
+        QStringLiteral("Peers timed against ours: box, lit and kmd (KF5 build only)."),
+        QStringLiteral("list"),
+        QLatin1String(kHaveMessageDialog ? "box,lit,kmd" : "box,lit"));
+    parser.addOptions(
+        {iterations, warmup, cold, callgrind, subject, count, huge, burst, pump, peersOption});
     parser.process(app);
 
     auto subjectOf = [](const QString& name, Subject* out) {
-        if (name == QLatin1String("ours") || name == QLatin1String("box")) {
-            *out = name == QLatin1String("ours") ? Subject::Ours : Subject::Box;
-            return true;
+        for (Subject s : {Subject::Ours, Subject::Box, Subject::Lit, Subject::Kmd}) {
+            if (name == QLatin1String(nameOf(s)) && (s != Subject::Kmd || kHaveMessageDialog)) {
+                *out = s;
+                return true;
+            }
         }
-        std::fprintf(stderr, "unknown subject \"%s\": ours or box\n", qPrintable(name));
+        std::fprintf(stderr, "unknown subject \"%s\": ours, box, lit%s\n", qPrintable(name),
+            kHaveMessageDialog ? " or kmd" : " (kmd: bench_dialog_kmd)");
         return false;
     };
 
@@ -579,7 +644,7 @@ int main(int argc, char* argv[])
         const Kind kind = kindName == QLatin1String("show") ? Kind::Show : Kind::Cycle;
         // Both subjects warm up, so every run starts from the same state.
         for (int i = 0; i < 3; ++i) {
-            for (Subject s : {Subject::Ours, Subject::Box}) {
+            for (Subject s : {Subject::Ours, who}) {
                 bench.pass(kind, s);
                 bench.settle();
             }
@@ -601,7 +666,14 @@ int main(int argc, char* argv[])
             return 1;
         }
         bench.settle();
-        rc = runTimed(bench, qMax(1, parser.value(iterations).toInt()),
+        std::vector<Subject> peers;
+        for (const QString& name : parser.value(peersOption).split(QLatin1Char(','))) {
+            Subject peer;
+            if (!subjectOf(name.trimmed(), &peer) || peer == Subject::Ours)
+                return 2;
+            peers.push_back(peer);
+        }
+        rc = runTimed(bench, peers, qMax(1, parser.value(iterations).toInt()),
             qMax(0, parser.value(warmup).toInt()));
     }
 
