@@ -31,8 +31,8 @@ inline QString literalCodeLine(int code)
     return QLatin1String(kCodeText) + QLatin1Char(' ') + QString::number(code);
 }
 
-inline QMessageBox* buildLiteralBox(QWidget* host, const QPixmap& icon, int code,
-    QPushButton** cancelOut = nullptr)
+inline QMessageBox* buildLiteralBox(
+    QWidget* host, const QPixmap& icon, int code, QPushButton** cancelOut = nullptr)
 {
     auto* box = new QMessageBox(host);
     box->setIconPixmap(icon);
@@ -55,8 +55,8 @@ constexpr bool kHaveMessageDialog = true;
 // One text (KMessageDialog has no informative text). Of its types only the
 // two-action ones make the first button the default, as ours and the box
 // do; no button icons.
-inline QDialog* buildMessageDialog(QWidget* host, const QPixmap& icon, int code,
-    QPushButton** cancelOut = nullptr)
+inline QDialog* buildMessageDialog(
+    QWidget* host, const QPixmap& icon, int code, QPushButton** cancelOut = nullptr)
 {
     auto* dialog = new KMessageDialog(KMessageDialog::QuestionTwoActions,
         QLatin1String(kErrorText) + QLatin1Char('\n') + literalCodeLine(code), host);

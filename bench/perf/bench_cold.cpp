@@ -45,7 +45,6 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

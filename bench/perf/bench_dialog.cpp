@@ -133,8 +133,8 @@ public:
             + QStringLiteral("/plugins/ErrorHandleUIPlugin/");
         m_iconPath = folder + QStringLiteral("warning.png");
         // The cheaper peers get it decoded once, as ours keeps its own.
-        m_peerIcon = QPixmap(m_iconPath).scaled(
-            48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        m_peerIcon
+            = QPixmap(m_iconPath).scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         // The base name: QPluginLoader adds the platform's prefix and suffix.
         m_loader.setFileName(folder + QStringLiteral("ErrorHandleUIPlugin"));
         m_ui = qobject_cast<IUIPlugin*>(m_loader.instance());
@@ -295,8 +295,14 @@ public:
         return figures;
     }
 
-    int failures() const { return m_failures + m_leaks; }
-    Collector& collector() { return m_collector; }
+    int failures() const
+    {
+        return m_failures + m_leaks;
+    }
+    Collector& collector()
+    {
+        return m_collector;
+    }
 
 private:
     qint64 showOurs()
@@ -512,8 +518,11 @@ int runTimed(Bench& bench, const std::vector<Subject>& peers, int iterations, in
         }
         // The catalog box, as the figure has always been named.
         if (std::find(peers.begin(), peers.end(), Subject::Box) != peers.end())
-            printFigure(p + ".ratio", oursMs / medianMs(times[size_t(
-                std::find(subjects.begin(), subjects.end(), Subject::Box) - subjects.begin())]));
+            printFigure(p + ".ratio",
+                oursMs
+                    / medianMs(
+                        times[size_t(std::find(subjects.begin(), subjects.end(), Subject::Box)
+                            - subjects.begin())]));
     }
     std::printf("iterations=%d\n", iterations);
     return 0;
@@ -595,8 +604,7 @@ int main(int argc, char* argv[])
         QStringLiteral("With --burst: the event loop runs after each call."));
     const QCommandLineOption peersOption(QStringLiteral("peers"),
         QStringLiteral("Peers timed against ours: box, lit and kmd (KF5 build only)."),
-        QStringLiteral("list"),
-        QLatin1String(kHaveMessageDialog ? "box,lit,kmd" : "box,lit"));
+        QStringLiteral("list"), QLatin1String(kHaveMessageDialog ? "box,lit,kmd" : "box,lit"));
     parser.addOptions(
         {iterations, warmup, cold, callgrind, subject, count, huge, burst, pump, peersOption});
     parser.process(app);
