@@ -333,6 +333,8 @@ private slots:
     void alertOnShow();
     void toolTip_data();
     void toolTip();
+    void toolTipAtTheEdge_data();
+    void toolTipAtTheEdge();
     void rightToLeftHost();
     void mainWindowDestroyed_data();
     void mainWindowDestroyed();
@@ -2025,6 +2027,56 @@ void tst_Dialog::toolTip()
     QTextDocument document;
     document.setHtml(toolTip);
     QCOMPARE(document.toPlainText().simplified(), shown.simplified());
+}
+
+void tst_Dialog::toolTipAtTheEdge_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::newRow("short words") << QStringLiteral("line") << false;
+    QTest::newRow("long words") << QStringLiteral("reconnection") << false;
+    QTest::newRow("right to left") << QStringLiteral("line") << true;
+    // One word wider than the label: the width, not the height, overflows.
+    QTest::newRow("one word too wide") << QStringLiteral("x").repeated(90) << false;
+}
+
+// The message grows a word at a time across the point where it stops fitting:
+// the tip is there exactly when the wrapped text needs more room than the
+// label has.
+void tst_Dialog::toolTipAtTheEdge()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, rightToLeft);
+    if (rightToLeft)
+        qApp->setLayoutDirection(Qt::RightToLeft);
+    int tips = 0;
+    int plain = 0;
+    QString message;
+    for (int words = 1; words <= 80; ++words) {
+        message += (words > 1 ? QStringLiteral(" ") : QString()) + word;
+        QVERIFY(service()->checkValid(691, message));
+        QVERIFY(plugin()->ShowWindow(m_window, QRect()));
+        DialogParts parts(dialogOf(m_window));
+        QVERIFY(parts.complete());
+        QLabel* label = parts.message;
+        const QRect room = label->contentsRect();
+        const QRect needed = label->fontMetrics().boundingRect(
+            room, int(label->alignment()) | Qt::TextWordWrap, label->text());
+        const bool clipped = needed.height() > room.height() || needed.width() > room.width();
+        QVERIFY2(label->toolTip().isEmpty() != clipped,
+            qPrintable(QStringLiteral("%1 words: needs %2x%3 in %4x%5, tip %6")
+                           .arg(words)
+                           .arg(needed.width())
+                           .arg(needed.height())
+                           .arg(room.width())
+                           .arg(room.height())
+                           .arg(label->toolTip().isEmpty() ? "none" : "set")));
+        (clipped ? tips : plain) += 1;
+        plugin()->Hide();
+    }
+    // Both sides of the edge were seen, except where one word never fits.
+    QVERIFY(tips > 0);
+    QVERIFY(plain > 0 || word.size() > 50);
 }
 
 void tst_Dialog::rightToLeftHost()

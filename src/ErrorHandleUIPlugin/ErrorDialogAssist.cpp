@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QTextDocument>
 
+#include <optional>
+
 namespace {
 
 const char kNoticeName[] = "ErrorHandle_labelNotice";
@@ -274,14 +276,61 @@ void ErrorDialogAssist::makeSelectable(const QObject* watched)
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 
+namespace {
+
+// The item that lays `widget` out in `layout` or in one inside it.
+QLayoutItem* itemOf(QLayout* layout, const QWidget* widget)
+{
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget)
+            return item;
+        if (QLayoutItem* inner = itemOf(item->layout(), widget))
+            return inner;
+    }
+    return nullptr;
+}
+
+// Whether the wrapped text of `label` needs more room than the label has,
+// from what the layout and the label already worked out while laying the
+// dialog out: the layout keeps the label's height for its width, the label
+// its widest word (its minimum width). That is the same question as a
+// bounding box of the text in the label's rectangle only when nothing lies
+// between the two: plain, unselectable text, no margin, indent, frame or
+// size limits, and a layout item that is the label's own rectangle. Null
+// otherwise, or when the label is not laid out.
+std::optional<bool> clippedByLayout(QLabel* label)
+{
+    const bool bare = label->textFormat() == Qt::PlainText
+        && !(label->textInteractionFlags()
+            & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable))
+        && label->margin() == 0 && label->indent() <= 0 && label->frameWidth() == 0
+        && label->contentsRect() == label->rect() && label->minimumSize().isNull()
+        && label->maximumHeight() == QWIDGETSIZE_MAX && !label->buddy();
+    QWidget* parent = label->parentWidget();
+    QLayoutItem* item = bare && parent ? itemOf(parent->layout(), label) : nullptr;
+    if (!item || item->geometry() != label->geometry() || !item->hasHeightForWidth())
+        return std::nullopt;
+    const QSize room = label->size();
+    return item->heightForWidth(room.width()) > room.height()
+        || label->minimumSizeHint().width() > room.width();
+}
+
+} // namespace
+
 void ErrorDialogAssist::updateToolTip()
 {
     QLabel* label = m_pMessageLabel;
     const QString text = label->text();
-    const QRect room = label->contentsRect();
-    const QRect needed
-        = label->fontMetrics().boundingRect(room, int(label->alignment()) | Qt::TextWordWrap, text);
-    const bool clipped = needed.height() > room.height() || needed.width() > room.width();
+    bool clipped = false;
+    if (const std::optional<bool> byLayout = clippedByLayout(label)) {
+        clipped = *byLayout;
+    } else {
+        const QRect room = label->contentsRect();
+        const QRect needed = label->fontMetrics().boundingRect(
+            room, int(label->alignment()) | Qt::TextWordWrap, text);
+        clipped = needed.height() > room.height() || needed.width() > room.width();
+    }
     // Rich text so that the tip wraps; the message itself stays plain.
     label->setToolTip(clipped ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : QString());
 }
