@@ -68,11 +68,16 @@ cpu="$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
 qt="$(pkg-config --modversion Qt5Core 2>/dev/null || echo unknown)"
 echo "nproc $(nproc), CPU $cpu, Qt $qt, platform $QT_QPA_PLATFORM"
 
-echo "== show and cycle, $iterations passes each (ours, box, lit taking turns)"
-./bench_dialog --iterations "$iterations" --peers box,lit | tee "$out/dialog.txt"
+# Ours against one peer at a time, taking turns: a heavier third subject in
+# the rotation leaves the caches and the heap colder for whoever follows it.
+echo "== show and cycle against QMessageBox with literal texts, $iterations passes each (ours, lit)"
+./bench_dialog --iterations "$iterations" --peers lit | tee "$out/dialog.txt"
 collect "$out/dialog.txt"
+echo "== show and cycle against QMessageBox with its catalog, $iterations passes each (ours, box)"
+./bench_dialog --iterations "$iterations" --peers box | tee "$out/dialog-box.txt"
+collect "$out/dialog-box.txt" boxrun.
 if ((have_kmd)); then
-    # KF5 in a process of its own; ours is timed again there, beside it.
+    # KF5 in a process of its own.
     echo "== show and cycle against KMessageDialog, $iterations passes each (ours, kmd)"
     ./bench_dialog_kmd --iterations "$iterations" --peers kmd | tee "$out/dialog-kmd.txt"
     collect "$out/dialog-kmd.txt" kmdrun.
@@ -263,8 +268,9 @@ if ((have_valgrind)); then
         "$(opt mi "${fig[instr.cold.kmd]:-}")"
 fi
 for kind in show cycle; do
-    printf '%-28s %14s %14s %11s  %-16s %s\n' "$kind time vs box (ms)" "$(f2 "${fig[$kind.ours.median_ms]}")" \
-        "box $(f2 "${fig[$kind.box.median_ms]}")" "$(f2 "${fig[$kind.box.ratio]}")" "(catalog box)" ""
+    printf '%-28s %14s %14s %11s  %-16s %s\n' "$kind time vs box (ms)" \
+        "$(f2 "${fig[boxrun.$kind.ours.median_ms]}")" "box $(f2 "${fig[boxrun.$kind.box.median_ms]}")" \
+        "$(f2 "${fig[boxrun.$kind.box.ratio]}")" "(catalog box)" ""
 done
 printf '%-28s %14s\n' "lookup 1 MiB, fastest (ms)" "$(f2 "${fig[lookup.large.min_ms]}")"
 if ((have_valgrind)); then

@@ -4,8 +4,10 @@
 // icon decoded once (lit); bench_dialog_kmd, the build of this file linked to
 // KF5, times KMessageDialog in the cheaper form as well (kmd).
 //
-//   bench_dialog [--iterations N] [--warmup N] [--peers box,lit,kmd]
-//       show and cycle, medians; the subjects take turns in every round
+//   bench_dialog [--iterations N] [--warmup N] [--peers lit]
+//       show and cycle, medians; ours and the peers (box, lit, kmd) take
+//       turns in every round. One peer at a time compares fairly: a heavier
+//       third subject leaves the caches colder for whoever follows it.
 //   bench_dialog --cold ours|box                    first show in this process
 //   bench_dialog --huge N                           N shows of a 10 MB message
 //   bench_dialog --burst N [--pump]                 N ShowWindow calls in a row,
