@@ -2036,6 +2036,9 @@ void tst_Dialog::toolTipAtTheEdge_data()
     QTest::newRow("short words") << QStringLiteral("line") << false;
     QTest::newRow("long words") << QStringLiteral("reconnection") << false;
     QTest::newRow("right to left") << QStringLiteral("line") << true;
+    // Selectable from the start (a script the two layouts may break apart
+    // differently): the tip is worked out by a layout of its own.
+    QTest::newRow("Arabic") << QStringLiteral("\u0627\u062a\u0635\u0627\u0644") << true;
     // One word wider than the label: the width, not the height, overflows.
     QTest::newRow("one word too wide") << QStringLiteral("x").repeated(90) << false;
 }

@@ -296,12 +296,14 @@ QLayoutItem* itemOf(QLayout* layout, const QWidget* widget)
 // dialog out: the layout keeps the label's height for its width, the label
 // its widest word (its minimum width). That is the same question as a
 // bounding box of the text in the label's rectangle only when nothing lies
-// between the two: plain, unselectable text, no margin, indent, frame or
-// size limits, and a layout item that is the label's own rectangle. Null
-// otherwise, or when the label is not laid out.
+// between the two: plain, unselectable text, not centred (QLabel measures
+// centred text as if it were not), no margin, indent, frame or size limits,
+// and a layout item that is the label's own rectangle. Null otherwise, or
+// when the label is not laid out.
 std::optional<bool> clippedByLayout(QLabel* label)
 {
     const bool bare = label->textFormat() == Qt::PlainText
+        && !(label->alignment() & (Qt::AlignHCenter | Qt::AlignVCenter))
         && !(label->textInteractionFlags()
             & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable))
         && label->margin() == 0 && label->indent() <= 0 && label->frameWidth() == 0
