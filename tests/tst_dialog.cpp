@@ -302,6 +302,8 @@ private slots:
     void buttonsStayReachable();
     void icon_data();
     void icon();
+    void iconFollowsTheFile_data();
+    void iconFollowsTheFile();
     void brokenIcon_data();
     void brokenIcon();
     void hostileIcon_data();
@@ -1087,6 +1089,53 @@ void tst_Dialog::icon()
     // Read from our folder, not from the build's.
     const QImage image = pixmap.toImage();
     QCOMPARE(image.pixel(image.width() / 2, image.height() / 2), colour);
+}
+
+void tst_Dialog::iconFollowsTheFile_data()
+{
+    QTest::addColumn<qint64>("shiftMs");
+    QTest::newRow("a millisecond later") << qint64(1);
+    QTest::newRow("a second later") << qint64(1000);
+    QTest::newRow("a day earlier") << qint64(-24 * 3600 * 1000);
+}
+
+// The icon is kept for the next dialogs, and a new file of the same size in
+// its place is told from the old one by when it was written.
+void tst_Dialog::iconFollowsTheFile()
+{
+    QFETCH(qint64, shiftMs);
+    AppFolder folder(AppFolder::Contents::CopyOfBuild);
+    QVERIFY(folder.isValid());
+    const QRgb first = qRgb(0xc0, 0x20, 0x20);
+    const QRgb second = qRgb(0x20, 0x20, 0xc0);
+    const QByteArray firstPng = pngOf(QSize(48, 48), first);
+    const QByteArray secondPng = pngOf(QSize(48, 48), second);
+    // Only the time can tell them apart.
+    QCOMPARE(secondPng.size(), firstPng.size());
+    QVERIFY(folder.write(QStringLiteral("warning.png"), firstPng));
+    folder.activate();
+    const QString path = folder.dataFile(QStringLiteral("warning.png"));
+    const QDateTime written = QFileInfo(path).lastModified();
+
+    auto shownColour = [this] {
+        DialogParts parts(show691());
+        const QImage image
+            = parts.complete() ? parts.icon->pixmap(Qt::ReturnByValue).toImage() : QImage();
+        const QRgb colour = image.isNull() ? 0 : image.pixel(image.width() / 2, image.height() / 2);
+        plugin()->Hide();
+        return colour;
+    };
+    QCOMPARE(shownColour(), first);
+    QCOMPARE(shownColour(), first);
+
+    QVERIFY(folder.write(QStringLiteral("warning.png"), secondPng));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(written.addMSecs(shiftMs), QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(QFileInfo(path).lastModified(), written.addMSecs(shiftMs));
+    QCOMPARE(shownColour(), second);
 }
 
 void tst_Dialog::brokenIcon_data()

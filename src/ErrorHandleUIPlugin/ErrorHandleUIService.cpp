@@ -10,8 +10,8 @@
 #include "HighDpiCompat.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -30,6 +30,12 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#else
+#include <sys/stat.h>
+#endif
 
 namespace Trace = ErrorHandleTrace;
 
@@ -116,6 +122,30 @@ QImage readIcon(QFile* file, int side)
     return reader.read().scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// When `path` was last written, in milliseconds since the epoch; -1 when it
+// cannot be told. Read from the file system as it is: QFileInfo's
+// lastModified() goes through the local time zone and back, a time-zone
+// check and two conversions that were a tenth of every warm show.
+qint64 modifiedMSecs(const QString& path)
+{
+#ifdef Q_OS_WIN
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    const QString native = QDir::toNativeSeparators(path);
+    if (!GetFileAttributesExW(
+            reinterpret_cast<const wchar_t*>(native.utf16()), GetFileExInfoStandard, &data))
+        return -1;
+    // 100 ns steps since 1601.
+    const quint64 ticks
+        = (quint64(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+    return qint64(ticks / 10000) - Q_INT64_C(11644473600000);
+#else
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+#endif
+}
+
 // The icon `path` as laid out at `logicalSide` and `dpr`; null when the file
 // gives no image. Kept for the same file (path, time, size) and density.
 // Only a regular file is opened: a FIFO or a device would block the GUI
@@ -132,7 +162,7 @@ QPixmap warningPixmap(const QString& path, int logicalSide, qreal dpr)
     std::memcpy(&dprBits, &dpr, sizeof dprBits);
     const QString key = QStringLiteral("ErrorHandleUIPlugin:%1:%2:%3:%4:%5")
                             .arg(info.absoluteFilePath())
-                            .arg(info.lastModified().toMSecsSinceEpoch())
+                            .arg(modifiedMSecs(info.absoluteFilePath()))
                             .arg(info.size())
                             .arg(logicalSide)
                             .arg(dprBits, 0, 16);
