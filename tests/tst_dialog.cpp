@@ -1094,9 +1094,15 @@ void tst_Dialog::icon()
 void tst_Dialog::iconFollowsTheFile_data()
 {
     QTest::addColumn<qint64>("shiftMs");
-    QTest::newRow("a millisecond later") << qint64(1);
-    QTest::newRow("a second later") << qint64(1000);
-    QTest::newRow("a day earlier") << qint64(-24 * 3600 * 1000);
+    QTest::addColumn<QString>("below");
+    QTest::newRow("a millisecond later") << qint64(1) << QString();
+    QTest::newRow("a second later") << qint64(1000) << QString();
+    QTest::newRow("a day earlier") << qint64(-24 * 3600 * 1000) << QString();
+    // Longer than Windows' 260 characters of a path.
+    const QString level = QStringLiteral("d").repeated(80);
+    const QString deep = QStringList {level, level, level, level}.join(QLatin1Char('/'));
+    QTest::newRow("a millisecond later, deep folder") << qint64(1) << deep;
+    QTest::newRow("a day earlier, deep folder") << qint64(-24 * 3600 * 1000) << deep;
 }
 
 // The icon is kept for the next dialogs, and a new file of the same size in
@@ -1104,7 +1110,8 @@ void tst_Dialog::iconFollowsTheFile_data()
 void tst_Dialog::iconFollowsTheFile()
 {
     QFETCH(qint64, shiftMs);
-    AppFolder folder(AppFolder::Contents::CopyOfBuild);
+    QFETCH(QString, below);
+    AppFolder folder(AppFolder::Contents::CopyOfBuild, below);
     QVERIFY(folder.isValid());
     const QRgb first = qRgb(0xc0, 0x20, 0x20);
     const QRgb second = qRgb(0x20, 0x20, 0xc0);
@@ -1115,6 +1122,7 @@ void tst_Dialog::iconFollowsTheFile()
     QVERIFY(folder.write(QStringLiteral("warning.png"), firstPng));
     folder.activate();
     const QString path = folder.dataFile(QStringLiteral("warning.png"));
+    QVERIFY(below.isEmpty() || path.size() > 300);
     const QDateTime written = QFileInfo(path).lastModified();
 
     auto shownColour = [this] {

@@ -10,6 +10,7 @@
 #include "HighDpiCompat.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -122,18 +123,20 @@ QImage readIcon(QFile* file, int side)
     return reader.read().scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// When `path` was last written, in milliseconds since the epoch; -1 when it
-// cannot be told. Read from the file system as it is: QFileInfo's
-// lastModified() goes through the local time zone and back, a time-zone
-// check and two conversions that were a tenth of every warm show.
-qint64 modifiedMSecs(const QString& path)
+// When `info` was last written, in milliseconds since the epoch. Read from
+// the file system as it is: QFileInfo's lastModified() goes through the
+// local time zone and back (a time-zone check and two conversions on every
+// show), and is asked only where the system call fails (a path longer than
+// Windows takes without its long-path form, say).
+qint64 modifiedMSecs(const QFileInfo& info)
 {
+    const QString path = info.absoluteFilePath();
 #ifdef Q_OS_WIN
     WIN32_FILE_ATTRIBUTE_DATA data;
     const QString native = QDir::toNativeSeparators(path);
     if (!GetFileAttributesExW(
             reinterpret_cast<const wchar_t*>(native.utf16()), GetFileExInfoStandard, &data))
-        return -1;
+        return info.lastModified().toMSecsSinceEpoch();
     // 100 ns steps since 1601.
     const quint64 ticks
         = (quint64(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
@@ -141,7 +144,7 @@ qint64 modifiedMSecs(const QString& path)
 #else
     struct stat status;
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return -1;
+        return info.lastModified().toMSecsSinceEpoch();
     return qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
 #endif
 }
@@ -162,7 +165,7 @@ QPixmap warningPixmap(const QString& path, int logicalSide, qreal dpr)
     std::memcpy(&dprBits, &dpr, sizeof dprBits);
     const QString key = QStringLiteral("ErrorHandleUIPlugin:%1:%2:%3:%4:%5")
                             .arg(info.absoluteFilePath())
-                            .arg(modifiedMSecs(info.absoluteFilePath()))
+                            .arg(modifiedMSecs(info))
                             .arg(info.size())
                             .arg(logicalSide)
                             .arg(dprBits, 0, 16);

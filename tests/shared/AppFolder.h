@@ -19,7 +19,10 @@ public:
         CopyOfBuild, // the build's warning.png, Config.xml and catalogs
     };
 
-    explicit AppFolder(Contents contents = Contents::Empty)
+    // `below`: the folder is that path inside the temporary one (a deep one,
+    // say), rather than the temporary folder itself.
+    explicit AppFolder(Contents contents = Contents::Empty, const QString& below = QString())
+        : m_root(below.isEmpty() ? m_dir.path() : m_dir.path() + QLatin1Char('/') + below)
     {
         m_ok = m_dir.isValid() && QDir().mkpath(dataFile(QStringLiteral("translations")));
         if (contents == Contents::CopyOfBuild)
@@ -27,14 +30,11 @@ public:
     }
 
     bool isValid() const { return m_ok; }
-    QString path() const { return m_dir.path(); }
-    QString dataDir() const
-    {
-        return m_dir.path() + QStringLiteral("/plugins/ErrorHandleUIPlugin");
-    }
+    QString path() const { return m_root; }
+    QString dataDir() const { return m_root + QStringLiteral("/plugins/ErrorHandleUIPlugin"); }
     QString dataFile(const QString& name) const { return dataDir() + QLatin1Char('/') + name; }
     QString configFile() const { return dataFile(QStringLiteral("Config.xml")); }
-    QString recordFile() const { return m_dir.filePath(QStringLiteral("args.txt")); }
+    QString recordFile() const { return m_root + QStringLiteral("/args.txt"); }
 
     bool write(const QString& name, const QByteArray& bytes) const
     {
@@ -64,7 +64,7 @@ public:
     // platform's executable suffix.
     QString copyRecorder(const QString& relativePath) const
     {
-        const QString target = m_dir.filePath(relativePath + QStringLiteral(EH_EXE_SUFFIX));
+        const QString target = QDir(m_root).filePath(relativePath + QStringLiteral(EH_EXE_SUFFIX));
         if (!QDir().mkpath(QFileInfo(target).path()))
             return QString();
         if (!QFile::copy(QStringLiteral(EH_RECORDARGS_PATH), target))
@@ -84,7 +84,7 @@ public:
                         | QFileDevice::ReadOther);
             return ok ? copy : QString();
         }
-        const QString target = m_dir.filePath(relativePath + QStringLiteral(EH_EXE_SUFFIX));
+        const QString target = QDir(m_root).filePath(relativePath + QStringLiteral(EH_EXE_SUFFIX));
         // No "#!" line: that would make a program of it on Unix.
         const QByteArray content = kind == QLatin1String("text")
             ? QByteArrayLiteral("NetTriage was moved; ask your administrator.\r\n")
@@ -150,5 +150,6 @@ private:
     }
 
     QTemporaryDir m_dir;
+    QString m_root;
     bool m_ok = false;
 };
