@@ -518,13 +518,6 @@ int runTimed(Bench& bench, const std::vector<Subject>& peers, int iterations, in
             if (who > 0)
                 printFigure(name + ".ratio", oursMs / medianMs(times[who]));
         }
-        // The catalog box, as the figure has always been named.
-        if (std::find(peers.begin(), peers.end(), Subject::Box) != peers.end())
-            printFigure(p + ".ratio",
-                oursMs
-                    / medianMs(
-                        times[size_t(std::find(subjects.begin(), subjects.end(), Subject::Box)
-                            - subjects.begin())]));
     }
     std::printf("iterations=%d\n", iterations);
     return 0;
