@@ -6,6 +6,7 @@
 // it loads the plugin with QPluginLoader and reaches it only through the host
 // interfaces.
 #include "AppFolder.h"
+#include "Change.h"
 #include "ErrorDialogs.h"
 #include "ErrorHandleUIDefines.h"
 #include "ExtendDialog.h"
@@ -14,26 +15,36 @@
 #include "INotify.h"
 #include "IUIPlugin.h"
 #include "PluginFixture.h"
+#include "QuietTrace.h"
 #include "SavedEnvironment.h"
 #include "TraceCapture.h"
+#include "TsCatalog.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -315,6 +326,13 @@ private slots:
     void allowedOutsideGuiThread();
     void serviceMadeFromWorker_data();
     void serviceMadeFromWorker();
+    void recordWhileShowing_data();
+    void recordWhileShowing();
+    void recordFromInsideShow();
+    void serviceAskedAtOnce_data();
+    void serviceAskedAtOnce();
+    void diagnoseTellsShownCode_data();
+    void diagnoseTellsShownCode();
 
 private:
     IUIPlugin* plugin() const { return m_fixture.plugin(); }
@@ -641,6 +659,273 @@ void tst_Threads::serviceMadeFromWorker()
     QVERIFY(pInterface);
     QVERIFY(pInterface->checkValid(693, QStringLiteral("IDS_ERROR_693")));
     verifyGuiThreadWorks(window, pService, "693");
+}
+
+namespace {
+
+// Rounds of a race: enough that a record written without a guard tears, or
+// is read while it is freed, in every run.
+constexpr int kShowRounds = 3000;
+constexpr int kAskRounds = 300;
+
+// The message label wraps; the code line starts with its label's text.
+QLabel* dialogLabel(QDialog* dialog, bool message, const QString& codePrefix)
+{
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (message ? label->wordWrap() : label->text().startsWith(codePrefix))
+            return label;
+    }
+    return nullptr;
+}
+
+// A host's own catalog, which translates one message of its own and, asked
+// for it, records the next report: host code run from inside a show.
+class RecordingTranslator : public QTranslator
+{
+public:
+    RecordingTranslator(IErrorHandleUIService* service, const QString& asked,
+        const QString& translation, int code, const QString& message)
+        : m_pService(service)
+        , m_asked(asked)
+        , m_translation(translation)
+        , m_code(code)
+        , m_message(message)
+    { }
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+        int n) const override
+    {
+        Q_UNUSED(context)
+        Q_UNUSED(disambiguation)
+        Q_UNUSED(n)
+        if (QString::fromUtf8(sourceText) != m_asked)
+            return QString();
+        if (IErrorHandleUIService* pService = std::exchange(m_pService, nullptr))
+            pService->checkValid(m_code, m_message);
+        return m_translation;
+    }
+
+private:
+    mutable IErrorHandleUIService* m_pService;
+    QString m_asked;
+    QString m_translation;
+    int m_code;
+    QString m_message;
+};
+
+} // namespace
+
+// Workers record error after error, as a host's connection threads would,
+// while the GUI thread puts up one dialog after another. Every dialog shows
+// one recorded report whole: the code line and the message of the same
+// checkValid, and nothing is read while a worker writes it.
+void tst_Threads::recordWhileShowing_data()
+{
+    QTest::addColumn<int>("workers");
+    QTest::newRow("one worker") << 1;
+    QTest::newRow("four workers") << 4;
+}
+
+void tst_Threads::recordWhileShowing()
+{
+    QFETCH(int, workers);
+
+    const QString language = Change::language();
+    Change::setLanguage(QStringLiteral("en"));
+    const auto restoreLanguage = qScopeGuard([&language] { Change::setLanguage(language); });
+    const QHash<QString, QString> catalog = sourceCatalog(QStringLiteral("en"));
+    const QString codePrefix = catalog.value(QStringLiteral("IDS_ERROR_CODE"));
+    QVERIFY(!codePrefix.isEmpty());
+    const QList<int> codes {691, 718, 619, 678};
+    QStringList keys;
+    for (const int code : codes) {
+        keys << QStringLiteral("IDS_ERROR_%1").arg(code);
+        QVERIFY2(catalog.contains(keys.last()), qPrintable(keys.last()));
+    }
+    QVERIFY(service()->checkValid(codes.first(), keys.first()));
+
+    QMainWindow* window = m_windows.create();
+    // Hundreds of thousands of trace lines: none is kept.
+    const QuietTrace quiet;
+    IErrorHandleUIService* pService = service();
+    std::atomic<bool> stop {false};
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w) {
+        threads.emplace_back([&, w] {
+            for (int i = w; !stop.load(std::memory_order_relaxed); ++i)
+                pService->checkValid(codes.at(i % codes.size()), keys.at(i % keys.size()));
+        });
+    }
+    const auto joinWorkers = qScopeGuard([&] {
+        stop = true;
+        for (std::thread& thread : threads)
+            thread.join();
+    });
+
+    QStringList torn;
+    for (int round = 0; round < kShowRounds && torn.size() < 5; ++round) {
+        QVERIFY(plugin()->ShowWindow(window, QRect()));
+        ExtendDialog* dialog = newestDialog(window);
+        QVERIFY(dialog);
+        const QLabel* message = dialogLabel(dialog, true, codePrefix);
+        const QLabel* codeLine = dialogLabel(dialog, false, codePrefix);
+        QVERIFY(message);
+        QVERIFY2(codeLine, qPrintable(dialog->accessibleDescription()));
+        bool isNumber = false;
+        const int code = codeLine->text().section(QLatin1Char(' '), -1).toInt(&isNumber);
+        const int index = codes.indexOf(code);
+        if (!isNumber || index < 0 || message->text() != catalog.value(keys.at(index))
+            || dialog->accessibleDescription()
+                != message->text() + QLatin1Char('\n') + codeLine->text())
+            torn << codeLine->text() + QStringLiteral(" | ") + message->text();
+        if (round % 64 == 0)
+            settleEvents();
+    }
+    QVERIFY2(torn.isEmpty(), qPrintable(torn.join(QLatin1Char('\n'))));
+}
+
+// The host records 718 while the dialog of 691 is being put up: its own
+// catalog does it, asked for 691's message. The dialog shows 691 whole, and
+// the next one 718 whole: the translation of 691's message stays with 691.
+void tst_Threads::recordFromInsideShow()
+{
+    const QString language = Change::language();
+    Change::setLanguage(QStringLiteral("en"));
+    const auto restoreLanguage = qScopeGuard([&language] { Change::setLanguage(language); });
+    const QHash<QString, QString> catalog = sourceCatalog(QStringLiteral("en"));
+    const QString codePrefix = catalog.value(QStringLiteral("IDS_ERROR_CODE"));
+    const QString hostMessage = QStringLiteral("Line 2 dropped");
+    const QString hostTranslation = QStringLiteral("Line 2 was dropped by the exchange.");
+
+    RecordingTranslator translator(
+        service(), hostMessage, hostTranslation, 718, QStringLiteral("IDS_ERROR_718"));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const auto removeTranslator
+        = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    QVERIFY(service()->checkValid(691, hostMessage));
+
+    QMainWindow* window = m_windows.create();
+    const QList<QPair<int, QString>> shown {
+        {691, hostTranslation}, {718, catalog.value(QStringLiteral("IDS_ERROR_718"))}};
+    for (const auto& expected : shown) {
+        QVERIFY(plugin()->ShowWindow(window, QRect()));
+        ExtendDialog* dialog = newestDialog(window);
+        QVERIFY(dialog);
+        const QLabel* message = dialogLabel(dialog, true, codePrefix);
+        const QLabel* codeLine = dialogLabel(dialog, false, codePrefix);
+        QVERIFY(message);
+        QVERIFY(codeLine);
+        QCOMPARE(codeLine->text(), codePrefix + QStringLiteral(" %1").arg(expected.first));
+        QCOMPARE(message->text(), expected.second);
+    }
+}
+
+// Right after a release, several workers ask for the service at the same
+// moment: every one of them gets the one new service, the GUI thread gets the
+// same, and its release deletes it. None was made twice, lost, or deleted
+// under a caller.
+void tst_Threads::serviceAskedAtOnce_data()
+{
+    QTest::addColumn<QString>("release");
+    QTest::newRow("after Release()") << QStringLiteral("Release()");
+    QTest::newRow("after OnDestroy()") << QStringLiteral("OnDestroy()");
+}
+
+void tst_Threads::serviceAskedAtOnce()
+{
+    QFETCH(QString, release);
+    constexpr int kAskers = 6;
+
+    IUIPlugin* pPlugin = plugin();
+    int differing = 0;
+    for (int round = 0; round < kAskRounds; ++round) {
+        if (release == QLatin1String("Release()"))
+            pPlugin->Release();
+        else
+            pPlugin->OnDestroy();
+        std::array<void*, kAskers> got {};
+        std::array<bool, kAskers> answered {};
+        std::atomic<int> ready {0};
+        std::atomic<bool> go {false};
+        std::vector<std::thread> askers;
+        for (int i = 0; i < kAskers; ++i) {
+            askers.emplace_back([&, i] {
+                ++ready;
+                while (!go.load())
+                    std::this_thread::yield();
+                answered[i] = pPlugin->QueryInterface(SERVICE_ID_ERROR_HANDLE_UI, &got[i]);
+            });
+        }
+        while (ready.load() < kAskers)
+            std::this_thread::yield();
+        go = true;
+        for (std::thread& asker : askers)
+            asker.join();
+
+        for (int i = 0; i < kAskers; ++i)
+            QVERIFY(answered[i]);
+        differing += int(std::count_if(
+            got.begin(), got.end(), [&got](void* answer) { return answer != got.front(); }));
+        // Nothing of a service made twice is touched: which one survives is
+        // anybody's guess.
+        if (differing)
+            continue;
+        QObject* pObject = static_cast<QObject*>(got.front());
+        QVERIFY(pObject);
+        QCOMPARE(m_fixture.serviceObject(), pObject);
+        const QPointer<QObject> pService = pObject;
+        QCOMPARE(pService->thread(), qApp->thread());
+        pPlugin->Release();
+        QVERIFY2(!pService, "the service outlived its release");
+    }
+    QCOMPARE(differing, 0);
+    QCOMPARE(m_messages->threadWarnings(), QStringList());
+}
+
+// The user presses Diagnose on the dialog that shows 691 after the host has
+// recorded 718, which no dialog shows yet: the tool is told the code on the
+// screen. The host's own runNetTriage() tells it the recorded 718.
+void tst_Threads::diagnoseTellsShownCode_data()
+{
+    QTest::addColumn<QString>("recordedBy");
+    QTest::newRow("recorded by a worker") << QStringLiteral("worker");
+    QTest::newRow("recorded by the GUI thread") << QStringLiteral("GUI thread");
+}
+
+void tst_Threads::diagnoseTellsShownCode()
+{
+    QFETCH(QString, recordedBy);
+
+    QMainWindow* window = m_windows.create();
+    QVERIFY(plugin()->ShowWindow(window, QRect()));
+    QPointer<ExtendDialog> dialog = newestDialog(window);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QVERIFY(dialog->accessibleDescription().endsWith(QLatin1String(" 691")));
+
+    IErrorHandleUIService* pService = service();
+    std::atomic<bool> recorded {false};
+    const auto record = [pService, &recorded] {
+        recorded = pService->checkValid(718, QStringLiteral("IDS_ERROR_718"));
+    };
+    if (recordedBy == QLatin1String("worker"))
+        QVERIFY2(
+            runInWorker(QStringLiteral("std::thread"), true, record), "the call did not return");
+    else
+        record();
+    QVERIFY(recorded);
+
+    auto* diagnose = dialog->findChild<QPushButton*>(QStringLiteral("ErrorHandle_buttonDiagnose"));
+    QVERIFY(diagnose);
+    QTest::mouseClick(diagnose, Qt::LeftButton);
+    QTRY_VERIFY(m_app->recorded());
+    QCOMPARE(m_app->recordedArgs(), QByteArray("691\n"));
+    QVERIFY(dialog);
+    QVERIFY(dialog->isHidden());
+
+    QVERIFY(QFile::remove(m_app->recordFile()));
+    QVERIFY(pService->runNetTriage());
+    QTRY_VERIFY(m_app->recorded());
+    QCOMPARE(m_app->recordedArgs(), QByteArray("718\n"));
 }
 
 QTEST_MAIN(tst_Threads)

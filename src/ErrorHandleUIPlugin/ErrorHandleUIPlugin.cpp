@@ -26,7 +26,7 @@ int ErrorHandleUIPlugin::ReservedA()
 // GUI thread still ends it.
 void ErrorHandleUIPlugin::OnDestroy()
 {
-    if (m_pService && ErrorHandleUIService::destroyInstance())
+    if (m_pService.load() && ErrorHandleUIService::destroyInstance())
         m_pService = nullptr;
 }
 
@@ -34,8 +34,8 @@ void ErrorHandleUIPlugin::ReservedF() { }
 
 bool ErrorHandleUIPlugin::Init()
 {
-    if (m_pService)
-        m_pService->init();
+    if (ErrorHandleUIService* pService = m_pService)
+        pService->init();
     return true;
 }
 
@@ -73,44 +73,48 @@ bool ErrorHandleUIPlugin::QueryInterface(int id, void** out)
     if (!holdService())
         return false;
     // The QObject itself: the host casts it to the interface it wants.
-    *out = static_cast<QObject*>(m_pService);
+    *out = static_cast<QObject*>(m_pService.load());
     return true;
 }
 
 // The one place a service is fetched: only when none is held (at
 // construction, or after Release/OnDestroy), and initialised once fetched.
-// False when none can be created.
+// False when none can be created. Workers asking at once all get the one
+// service getInstance makes.
 bool ErrorHandleUIPlugin::holdService()
 {
-    if (m_pService)
+    if (m_pService.load())
         return true;
-    m_pService = ErrorHandleUIService::getInstance();
-    if (!m_pService)
+    ErrorHandleUIService* pService = ErrorHandleUIService::getInstance();
+    if (!pService)
         return false;
-    m_pService->init();
+    m_pService = pService;
+    pService->init();
     return true;
 }
 
 bool ErrorHandleUIPlugin::ShowWindow(QWidget* parent, const QRect& area)
 {
-    return m_pService ? m_pService->ShowWindow(parent, area) : false;
+    ErrorHandleUIService* pService = m_pService;
+    return pService ? pService->ShowWindow(parent, area) : false;
 }
 
 bool ErrorHandleUIPlugin::ShowWindow()
 {
-    return m_pService ? m_pService->showWindowNoParent() : false;
+    ErrorHandleUIService* pService = m_pService;
+    return pService ? pService->showWindowNoParent() : false;
 }
 
 void ErrorHandleUIPlugin::Hide()
 {
-    if (m_pService)
-        m_pService->Hide();
+    if (ErrorHandleUIService* pService = m_pService)
+        pService->Hide();
 }
 
 void ErrorHandleUIPlugin::SetParam(int value)
 {
-    if (m_pService)
-        m_pService->setParam(value);
+    if (ErrorHandleUIService* pService = m_pService)
+        pService->setParam(value);
 }
 
 int ErrorHandleUIPlugin::ReservedE()

@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <atomic>
+
 class ErrorHandleUIService;
 
 // The plugin object the host loads: answers the host interfaces and hands
@@ -50,5 +52,7 @@ public:
 private:
     bool holdService();
 
-    ErrorHandleUIService* m_pService = nullptr;
+    // Written by QueryInterface, which a worker may call while the GUI thread
+    // reads it.
+    std::atomic<ErrorHandleUIService*> m_pService {nullptr};
 };

@@ -61,6 +61,8 @@ constexpr int kMaxShownChars = 2000;
 constexpr int kMaxKeyChars = 64 * 1024;
 // Marks the dialogs of this plugin, so that none is taken as a host window.
 const char kDialogMark[] = "errorHandleDialog";
+// The error code a dialog shows, which its Diagnose button starts the tool with.
+const char kDialogCode[] = "errorHandleCode";
 
 // `text` cut to `max` characters with an ellipsis, never inside a surrogate
 // pair.
@@ -242,8 +244,17 @@ ErrorHandleUIService::DialogPointer::operator ExtendDialog*() const
 ErrorHandleUIService* ErrorHandleUIService::s_pInstance = nullptr;
 int ErrorHandleUIService::s_nCloseTries = 0;
 
+namespace {
+
+// Guards s_pInstance: workers may ask for the service at the same moment.
+// Held while one is made, which runs no host code.
+std::mutex s_instanceLock;
+
+} // namespace
+
 ErrorHandleUIService* ErrorHandleUIService::getInstance()
 {
+    const std::lock_guard<std::mutex> locker(s_instanceLock);
     if (!s_pInstance) {
         // Nothing may escape into the host.
         try {
@@ -268,8 +279,12 @@ bool ErrorHandleUIService::destroyInstance()
         Trace::exitWith("destroyInstance", GuiThread::kRefused);
         return false;
     }
-    ErrorHandleUIService* pService = s_pInstance;
-    s_pInstance = nullptr;
+    ErrorHandleUIService* pService = nullptr;
+    {
+        const std::lock_guard<std::mutex> locker(s_instanceLock);
+        std::swap(pService, s_pInstance);
+    }
+    // Outside the lock: the release runs host code (destroyed() handlers).
     if (pService)
         pService->release();
     return true;
@@ -338,12 +353,35 @@ bool ErrorHandleUIService::checkValid(int errorCode, const QString& message)
 {
     Trace::enter("checkValid");
     if (errorCode != 0) {
-        m_nErrorCode = errorCode;
-        m_strErrorMsg = message;
+        // The message it replaces is let go outside the lock: it may be large.
+        QString previous = message;
+        {
+            const std::lock_guard<std::mutex> locker(m_recordLock);
+            m_nErrorCode = errorCode;
+            m_strErrorMsg.swap(previous);
+            ++m_nRecordSerial;
+        }
         return true;
     }
     Trace::exit("checkValid");
     return false;
+}
+
+ErrorHandleUIService::Record ErrorHandleUIService::record() const
+{
+    const std::lock_guard<std::mutex> locker(m_recordLock);
+    return {m_nErrorCode, m_strErrorMsg, m_nRecordSerial};
+}
+
+void ErrorHandleUIService::translateRecord(quint64 serial, const QString& translated)
+{
+    QString previous = translated;
+    {
+        const std::lock_guard<std::mutex> locker(m_recordLock);
+        if (serial != m_nRecordSerial)
+            return;
+        m_strErrorMsg.swap(previous);
+    }
 }
 
 bool ErrorHandleUIService::runNetTriage()
@@ -355,6 +393,13 @@ bool ErrorHandleUIService::runNetTriage()
         Trace::exitWith("runNetTriage", GuiThread::kRefused);
         return false;
     }
+    return startNetTriage(record().code);
+}
+
+// The tool started with `code`: the recorded one when the host asks, the one
+// on the screen when the user presses Diagnose. GUI thread only.
+bool ErrorHandleUIService::startNetTriage(int code)
+{
     Busy busy(this);
     Trace::enter("runNetTriage");
     if (m_bReleased) {
@@ -372,7 +417,7 @@ bool ErrorHandleUIService::runNetTriage()
         return false;
     }
 
-    const QStringList arguments {QString::number(m_nErrorCode)};
+    const QStringList arguments {QString::number(code)};
 #ifdef Q_OS_WIN
     // Qt puts the program into the command line as given: the quotes keep a
     // path with blanks whole.
@@ -506,8 +551,17 @@ bool ErrorHandleUIService::slotDiagnose()
     // The host may release the service from there too: it lives on until
     // this returns, and does nothing more.
     Busy busy(this);
-    const QPointer<ExtendDialog> pDialog(static_cast<ExtendDialog*>(m_pMainDialog));
-    const bool bStarted = runNetTriage();
+    // The dialog whose button was pressed: the tool is told the code the user
+    // sees there, not one the host recorded since. Called by anything else,
+    // the current dialog's; with no dialog, the recorded one.
+    ExtendDialog* pPressed = nullptr;
+    if (auto* pButton = qobject_cast<QWidget*>(sender()))
+        pPressed = qobject_cast<ExtendDialog*>(pButton->window());
+    const QPointer<ExtendDialog> pDialog(
+        pPressed ? pPressed : static_cast<ExtendDialog*>(m_pMainDialog));
+    const QVariant shownCode = pDialog ? pDialog->property(kDialogCode) : QVariant();
+    const bool bStarted
+        = shownCode.isValid() ? startNetTriage(shownCode.toInt()) : startNetTriage(record().code);
     if (bStarted || m_bReleased || !pDialog || !pDialog->isVisible())
         return bStarted;
     const auto assists = findChildren<ErrorDialogAssist*>(QString(), Qt::FindDirectChildrenOnly);
@@ -780,17 +834,23 @@ void ErrorHandleUIService::setLanguage()
         m_pCancelButton->setText(translate(QLatin1String("IDS_BUTTON_CANCEL")));
         m_pDiagnoseButton->setText(translate(QLatin1String("IDS_BUTTON_DIAGNOSE")));
 
-        const QString translated
-            = m_strErrorMsg.size() <= kMaxKeyChars ? translate(m_strErrorMsg) : QString();
-        if (!translated.isEmpty())
-            m_strErrorMsg = translated;
+        // One recorded pair, read whole: a worker may record the next
+        // meanwhile, and the dialog shows this one.
+        const Record shownRecord = record();
+        QString message = shownRecord.message;
+        const QString translated = message.size() <= kMaxKeyChars ? translate(message) : QString();
+        if (!translated.isEmpty()) {
+            message = translated;
+            translateRecord(shownRecord.serial, translated);
+        }
         // The record keeps the whole message; the dialog shows what fits.
-        const QString shown = boundedText(m_strErrorMsg, kMaxShownChars);
+        const QString shown = boundedText(message, kMaxShownChars);
         m_pMessageLabel->setText(shown);
         ErrorDialogAssist::prepareSelection(m_pMessageLabel);
 
+        m_pMainDialog->setProperty(kDialogCode, shownRecord.code);
         const QString codeLine = translate(QLatin1String("IDS_ERROR_CODE")) + QLatin1Char(' ')
-            + QString::number(m_nErrorCode);
+            + QString::number(shownRecord.code);
         m_pErrorCodeLabel->setText(codeLine);
         ErrorDialogAssist::prepareSelection(m_pErrorCodeLabel);
         m_pMainDialog->setAccessibleDescription(shown + QLatin1Char('\n') + codeLine);

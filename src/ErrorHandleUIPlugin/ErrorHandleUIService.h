@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QString>
 
+#include <mutex>
+
 class ExtendDialog;
 class QGridLayout;
 class QHBoxLayout;
@@ -23,14 +25,15 @@ class QWidget;
 // dialog while it is up, and starts the diagnostic tool on request.
 // Everything runs in the GUI thread: called from another thread, whatever
 // would touch a widget, a timer or a window does nothing and says so in the
-// trace; checkValid still records.
+// trace. getInstance and checkValid may be called from any thread.
 class ErrorHandleUIService : public QObject, public IErrorHandleUIService
 {
     Q_OBJECT
     Q_INTERFACES(IErrorHandleUIService)
 
 public:
-    // Created on first use; null when it could not be created.
+    // Created on first use, once however many threads ask at the same time;
+    // null when it could not be created.
     static ErrorHandleUIService* getInstance();
     // Deletes the service at once, or, while one of its operations is on the
     // stack (a host slot run from inside it released it), as soon as the
@@ -42,7 +45,9 @@ public:
     void setParam(int value);
 
     // IErrorHandleUIService
+    // Records code and message as one pair, from any thread.
     bool checkValid(int errorCode, const QString& message) override;
+    // Starts the tool with the recorded code.
     bool runNetTriage() override;
 
     // The diagnostic tool's path from Config.xml in the plugin data folder;
@@ -62,6 +67,7 @@ public:
     QString translate(const QString& key);
 
 public slots:
+    // Starts the tool with the code that the pressed dialog shows.
     bool slotDiagnose();
     void slotDlgCloseEvent();
     void slotCloseDialog();
@@ -73,9 +79,23 @@ private:
     ~ErrorHandleUIService() override;
     Q_DISABLE_COPY(ErrorHandleUIService)
 
+    // What checkValid recorded, read whole. `serial` tells one recording from
+    // the next, even of the same pair.
+    struct Record
+    {
+        int code = 0;
+        QString message;
+        quint64 serial = 0;
+    };
+    Record record() const;
+    // The message of the recording `serial` replaced by its translation,
+    // unless a later recording came first.
+    void translateRecord(quint64 serial, const QString& translated);
+
     void release();
     void detachDialogs();
     bool showOver(QWidget* parent);
+    bool startNetTriage(int code);
 
     // A guarded pointer to a dialog that reads null once the dialog is in its
     // destructor: a host slot on its destroyed() runs when only the QWidget
@@ -102,8 +122,14 @@ private:
     QHBoxLayout* m_pButtonLayout = nullptr;
     QVBoxLayout* m_pMainLayout = nullptr;
     QString m_strTriagePath;
+    // The record: written by checkValid in any thread, read in the GUI
+    // thread, both only under m_recordLock, which is never held while a
+    // widget is made or host code runs. A std::mutex: ThreadSanitizer sees
+    // the system's lock, not QMutex's wait inside an uninstrumented Qt.
     QString m_strErrorMsg;
     int m_nErrorCode = 0;
+    quint64 m_nRecordSerial = 0;
+    mutable std::mutex m_recordLock;
     QTimer* m_pCloseTimer = nullptr;
 
     // Every dialog this service made that still exists, so that none keeps
