@@ -95,6 +95,12 @@ echo "== Config.xml lookup"
 ./bench_lookup | tee "$out/lookup.txt"
 collect "$out/lookup.txt"
 
+# What a host's worker pays to record an error: checkValid with its trace
+# line formatted (and discarded), alone and beside a second recording thread.
+echo "== checkValid, 200 batches of 1000 calls"
+./bench_dialog --record 200 | tee "$out/record.txt"
+collect "$out/record.txt"
+
 # A 10 MB message: the dialog shows a bounded prefix of it.
 echo "== 10 MB message, ShowWindow to first paint"
 ./bench_dialog --huge 5 | tee "$out/huge.txt"
@@ -281,6 +287,8 @@ printf '%-28s %14s %14s %11s  %-16s %s\n' "$burst shows, loop between" \
     "(no goal)" ""
 printf '%-28s %14s %14s\n' "burst, first/last tenth (ms)" "$(f2 "${fig[burst.first_tenth_ms]}")" \
     "$(f2 "${fig[burst.last_tenth_ms]}")"
+printf '%-28s %14s %14s %11s  %-16s %s\n' "checkValid (ns a call)" "${fig[record.alone_ns]}" \
+    "with worker" "${fig[record.contended_ns]}" "(no goal)" ""
 printf '%-28s %14s\n' "load CPU time diff (ms)" "$(signed "${fig[load.cpu_diff_ms]}")"
 printf '%-28s %14s\n' "in-process load (ms)" "$(f2 "${fig[load.inproc.median_ms]}")"
 echo "raw outputs: $out"

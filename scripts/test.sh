@@ -3,9 +3,9 @@
 # the test suite against Qt 6 and from a Ninja Multi-Config build, the
 # moved-install test, the Windows syntax pass and the suite built for Windows
 # and run under Wine (scripts/test-windows.sh); then the suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer and a bounded fuzz run of
-# the configuration reader; last the normal (Qt 5) suite, whose summary
-# closes the run. Every
+# AddressSanitizer and UndefinedBehaviorSanitizer, the thread suite under
+# ThreadSanitizer and a bounded fuzz run of the configuration reader; last
+# the normal (Qt 5) suite, whose summary closes the run. Every
 # configured build is held to the package lists of scripts/setup.sh, so a
 # package that only this machine happens to have fails here as it would on a
 # new one.
@@ -38,8 +38,9 @@ cmake --build "$root/build-qt6" -j "$jobs"
 "$root/scripts/test-windows.sh" "$root/build-windows"
 
 "$root/scripts/sanitize.sh" "$root/build-asan"
+"$root/scripts/tsan.sh" "$root/build-tsan"
 "$root/scripts/fuzz.sh" "${EH_FUZZ_SECONDS:-60}"
-"$root/scripts/check-packages.sh" --list test "$root/build-multi" "$root/build-asan" \
+"$root/scripts/check-packages.sh" --list test "$root/build-multi" "$root/build-asan" "$root/build-tsan" \
     "${EH_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 
 # The plain suite last, so that its summary closes the run.

@@ -44,7 +44,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -215,6 +217,35 @@ public:
         m_clock.start();
         m_ui->ShowWindow(&m_host, m_host.geometry());
         return waitForPaint();
+    }
+
+    // Median cost of one checkValid, in ns, over `batches` batches of
+    // `calls`: alone, or while a worker thread records too (the lock then
+    // has two takers).
+    double recordNs(int batches, int calls, bool contended)
+    {
+        std::atomic<bool> stop {false};
+        std::thread worker;
+        if (contended) {
+            worker = std::thread([this, &stop] {
+                while (!stop.load(std::memory_order_relaxed))
+                    m_service->checkValid(kErrorCode + 1, QLatin1String(kErrorKey));
+            });
+        }
+        const QString key = QLatin1String(kErrorKey);
+        std::vector<qint64> perCall;
+        QElapsedTimer clock;
+        for (int b = 0; b < batches; ++b) {
+            clock.start();
+            for (int i = 0; i < calls; ++i)
+                m_service->checkValid(kErrorCode, key);
+            perCall.push_back(clock.nsecsElapsed() / calls);
+        }
+        stop = true;
+        if (worker.joinable())
+            worker.join();
+        std::sort(perCall.begin(), perCall.end());
+        return double(perCall[perCall.size() / 2]);
     }
 
     struct Burst
@@ -562,6 +593,16 @@ int runBurst(Bench& bench, int calls, bool pump)
     return figures.visibleAtEnd == 1 ? 0 : 1;
 }
 
+int runRecord(Bench& bench, int batches)
+{
+    constexpr int kCalls = 1000;
+    bench.recordNs(3, kCalls, false); // warm-up
+    std::printf("record.alone_ns=%.0f\n", bench.recordNs(batches, kCalls, false));
+    std::printf("record.contended_ns=%.0f\n", bench.recordNs(batches, kCalls, true));
+    std::printf("record.calls=%d\n", batches * kCalls);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -595,13 +636,17 @@ int main(int argc, char* argv[])
     const QCommandLineOption burst(QStringLiteral("burst"),
         QStringLiteral("Time only n ShowWindow calls in a row, without the event loop."),
         QStringLiteral("n"));
+    const QCommandLineOption record(QStringLiteral("record"),
+        QStringLiteral("Time only checkValid, n batches of 1000 calls, alone and beside a "
+                       "recording worker."),
+        QStringLiteral("n"));
     const QCommandLineOption pump(QStringLiteral("pump"),
         QStringLiteral("With --burst: the event loop runs after each call."));
     const QCommandLineOption peersOption(QStringLiteral("peers"),
         QStringLiteral("Peers timed against ours: box, lit and kmd (KF5 build only)."),
         QStringLiteral("list"), QLatin1String(kHaveMessageDialog ? "box,lit,kmd" : "box,lit"));
-    parser.addOptions(
-        {iterations, warmup, cold, callgrind, subject, count, huge, burst, pump, peersOption});
+    parser.addOptions({iterations, warmup, cold, callgrind, subject, count, huge, burst, record,
+        pump, peersOption});
     parser.process(app);
 
     auto subjectOf = [](const QString& name, Subject* out) {
@@ -624,7 +669,9 @@ int main(int argc, char* argv[])
     }
 
     int rc = 0;
-    if (parser.isSet(burst)) {
+    if (parser.isSet(record)) {
+        rc = runRecord(bench, qMax(1, parser.value(record).toInt()));
+    } else if (parser.isSet(burst)) {
         rc = runBurst(bench, qMax(1, parser.value(burst).toInt()), parser.isSet(pump));
     } else if (parser.isSet(huge)) {
         rc = runHugeMessage(bench, qMax(1, parser.value(huge).toInt()));
