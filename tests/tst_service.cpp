@@ -8,6 +8,7 @@
 #include "Rows.h"
 #include "SavedEnvironment.h"
 #include "TraceCapture.h"
+#include "TriageConfig.h"
 #include "UnreadableFile.h"
 
 #include <QApplication>
@@ -493,14 +494,14 @@ void tst_Service::readNetTriagePath()
     QBuffer buffer(&bytes);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
     TraceCapture trace;
-    QCOMPARE(ErrorHandleUIService::readNetTriagePath(&buffer), expected);
+    QCOMPARE(TriageConfig::readNetTriagePath(&buffer), expected);
     QCOMPARE(trace.normalized(), QStringList());
 }
 
 void tst_Service::readNetTriagePathNull()
 {
     TraceCapture trace;
-    QCOMPARE(ErrorHandleUIService::readNetTriagePath(nullptr), QString());
+    QCOMPARE(TriageConfig::readNetTriagePath(nullptr), QString());
     QCOMPARE(trace.normalized(), QStringList());
 }
 
@@ -524,10 +525,10 @@ void tst_Service::fuzzSeeds()
     QByteArray bytes = AppFolder::readAll(seed);
     QBuffer buffer(&bytes);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
-    const QString fromMemory = ErrorHandleUIService::readNetTriagePath(&buffer);
+    const QString fromMemory = TriageConfig::readNetTriagePath(&buffer);
     buffer.close();
     QVERIFY(buffer.open(QIODevice::ReadOnly));
-    QCOMPARE(ErrorHandleUIService::readNetTriagePath(&buffer), fromMemory);
+    QCOMPARE(TriageConfig::readNetTriagePath(&buffer), fromMemory);
 
     QVERIFY(writeConfig(bytes));
     TraceCapture trace;

@@ -16,6 +16,7 @@
 // Figures go to stdout as "name=value" lines.
 
 #include "ErrorHandleUIService.h"
+#include "TriageConfig.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -411,7 +412,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "bench_lookup: no %s\n", qPrintable(typical.fileName()));
         return 1;
     }
-    const QString typicalExpected = ErrorHandleUIService::readNetTriagePath(&typical);
+    const QString typicalExpected = TriageConfig::readNetTriagePath(&typical);
     const qint64 typicalSize = typical.size();
     typical.close();
 

@@ -151,6 +151,18 @@ ErrorDialogAssist::ErrorDialogAssist(
     connect(dialog, SIGNAL(destroyed()), this, SLOT(deleteLater()));
 }
 
+ErrorDialogAssist* ErrorDialogAssist::of(const QObject* owner, const QObject* dialog)
+{
+    if (!owner || !dialog)
+        return nullptr;
+    for (ErrorDialogAssist* helper :
+        owner->findChildren<ErrorDialogAssist*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (helper->dialog() == dialog)
+            return helper;
+    }
+    return nullptr;
+}
+
 ErrorDialogAssist::~ErrorDialogAssist()
 {
     for (QWidget* widget : {m_pBody.data(), static_cast<QWidget*>(m_pNotice.data())}) {

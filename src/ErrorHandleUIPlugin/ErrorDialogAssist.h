@@ -29,6 +29,8 @@ public:
 
     // The dialog it serves; null once that is gone.
     QDialog* dialog() const { return m_pDialog; }
+    // The helper of `dialog` among `owner`'s children; null if none.
+    static ErrorDialogAssist* of(const QObject* owner, const QObject* dialog);
 
     // The report as it is copied: title, message and error-code line.
     QString reportText() const;

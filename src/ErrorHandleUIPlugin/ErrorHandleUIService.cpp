@@ -1,42 +1,26 @@
 #include "ErrorHandleUIService.h"
 
+#include "BoundedText.h"
 #include "Change.h"
 #include "CommonUtils.h"
 #include "DialogUseWatch.h"
 #include "ErrorDialogAssist.h"
+#include "ErrorDialogFrame.h"
 #include "ErrorHandleTrace.h"
 #include "ExtendDialog.h"
 #include "GuiThread.h"
-#include "HighDpiCompat.h"
+#include "ReplacedDialog.h"
+#include "TriageConfig.h"
+#include "TriageLaunch.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDialog>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QImage>
-#include <QImageReader>
-#include <QLabel>
-#include <QPixmap>
-#include <QPixmapCache>
-#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
-#include <QXmlStreamReader>
 
 #include <algorithm>
-#include <climits>
-#include <cstring>
-
-#ifdef Q_OS_WIN
-#include <qt_windows.h>
-#else
-#include <sys/stat.h>
-#endif
 
 namespace Trace = ErrorHandleTrace;
 
@@ -48,33 +32,10 @@ const char kDialupDialogName[] = "DialupUIPlugin_dialogDialupMsg";
 
 constexpr int kCloseTimerMs = 500;
 constexpr int kMaxCloseTries = 2; // stop once the count is greater
-constexpr int kDialogWidth = 385;
-constexpr int kDialogHeight = 156;
-constexpr int kIconSize = 48;
-// Characters of the message the dialog shows (label, tool tip, copy, screen
-// reader): more than its label and a screen-wide tip can hold. Laying out a
-// megabyte of wrapped text would take seconds.
-constexpr int kMaxShownChars = 2000;
-// Longest message still looked up as a translation key: catalog keys are
-// short, while hashing and converting a text of megabytes for a lookup that
-// cannot succeed took most of the time to show it.
-constexpr int kMaxKeyChars = 64 * 1024;
 // Marks the dialogs of this plugin, so that none is taken as a host window.
 const char kDialogMark[] = "errorHandleDialog";
 // The error code a dialog shows, which its Diagnose button starts the tool with.
 const char kDialogCode[] = "errorHandleCode";
-
-// `text` cut to `max` characters with an ellipsis, never inside a surrogate
-// pair.
-QString boundedText(const QString& text, int max)
-{
-    if (text.size() <= max)
-        return text;
-    int length = max - 1;
-    if (length > 0 && text.at(length - 1).isHighSurrogate())
-        --length;
-    return text.left(length) + QChar(0x2026);
-}
 
 bool isErrorDialog(const QWidget* widget)
 {
@@ -96,111 +57,6 @@ QString pluginDataFile(const char* fileName)
 {
     return CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/")
         + QLatin1String(kPluginName) + QLatin1Char('/') + QLatin1String(fileName);
-}
-
-// Larger than any icon has reason to be: a header claiming more would have
-// the decoder allocate gigabytes for a file of a few kilobytes.
-constexpr int kMaxIconSourceSide = 1024;
-
-// The image of `file` fitted into `side` x `side` pixels keeping its
-// aspect, or null. PNG is asked first and alone: letting the reader guess
-// loads every image-format plugin of the system, a tenth of the first dialog
-// of a process. Other formats still load.
-QImage readIcon(QFile* file, int side)
-{
-    QImageReader png(file, "png");
-    png.setAutoDetectImageFormat(false);
-    QImageReader any(file);
-    QImageReader& reader = png.canRead() ? png : any;
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kMaxIconSourceSide || size.height() > kMaxIconSourceSide)
-        return QImage();
-    const QSize fitted = size.scaled(side, side, Qt::KeepAspectRatio);
-    if (fitted.width() < size.width()) {
-        // Shrunk while decoding, a row at a time: no full-size copy, and
-        // none of the threads Qt starts to convert a large image.
-        reader.setScaledSize(fitted);
-        return reader.read();
-    }
-    return reader.read().scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
-// When `info` was last written, in milliseconds since the epoch. Read from
-// the file system as it is: QFileInfo's lastModified() goes through the
-// local time zone and back (a time-zone check and two conversions on every
-// show), and is asked only where the system call fails (a path longer than
-// Windows takes without its long-path form, say).
-qint64 modifiedMSecs(const QFileInfo& info)
-{
-    const QString path = info.absoluteFilePath();
-#ifdef Q_OS_WIN
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    const QString native = QDir::toNativeSeparators(path);
-    if (!GetFileAttributesExW(
-            reinterpret_cast<const wchar_t*>(native.utf16()), GetFileExInfoStandard, &data))
-        return info.lastModified().toMSecsSinceEpoch();
-    // 100 ns steps since 1601.
-    const quint64 ticks
-        = (quint64(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
-    return qint64(ticks / 10000) - Q_INT64_C(11644473600000);
-#else
-    struct stat status;
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return info.lastModified().toMSecsSinceEpoch();
-    return qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
-#endif
-}
-
-// The icon `path` as laid out at `logicalSide` and `dpr`; null when the file
-// gives no image. Kept for the same file (path, time, size) and density.
-// Only a regular file is opened: a FIFO or a device would block the GUI
-// thread in open().
-QPixmap warningPixmap(const QString& path, int logicalSide, qreal dpr)
-{
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return QPixmap();
-    // The density by its bits: exact, and no floating-point formatting (and
-    // its library) on the first show of a process.
-    quint64 dprBits = 0;
-    static_assert(sizeof dprBits == sizeof dpr, "qreal is a double");
-    std::memcpy(&dprBits, &dpr, sizeof dprBits);
-    const QString key = QStringLiteral("ErrorHandleUIPlugin:%1:%2:%3:%4:%5")
-                            .arg(info.absoluteFilePath())
-                            .arg(modifiedMSecs(info))
-                            .arg(info.size())
-                            .arg(logicalSide)
-                            .arg(dprBits, 0, 16);
-    QPixmap pixmap;
-    if (QPixmapCache::find(key, &pixmap))
-        return pixmap;
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QPixmap();
-    QImage image = readIcon(&file, qRound(logicalSide * dpr));
-    if (image.isNull())
-        return QPixmap();
-    pixmap = QPixmap::fromImage(std::move(image));
-    pixmap.setDevicePixelRatio(dpr);
-    QPixmapCache::insert(key, pixmap);
-    return pixmap;
-}
-
-// The framed dialogs are laid out in pixels for 96 DPI. Without Qt's own
-// high-DPI scaling a pixel is a device pixel while the point-size fonts grow
-// with the logical DPI (120 at 125 %, 144 at 150 %), so the fixed sizes must
-// grow with them. With Qt's scaling on, Qt scales everything itself.
-qreal dpiScale(const QWidget* widget)
-{
-    if (qtScalesWindows() || !qFuzzyCompare(widget->devicePixelRatioF(), 1.0))
-        return 1.0;
-    return widget->logicalDpiY() / 96.0;
-}
-
-int scaled(int pixels, qreal scale)
-{
-    return qRound(pixels * scale);
 }
 
 } // namespace
@@ -306,8 +162,6 @@ void ErrorHandleUIService::release()
 // with it. It stays a plain dialog the user can close.
 void ErrorHandleUIService::detachDialogs()
 {
-    const QList<ErrorDialogAssist*> helpers
-        = findChildren<ErrorDialogAssist*>(QString(), Qt::FindDirectChildrenOnly);
     for (const DialogPointer& dialog : qAsConst(m_dialogs)) {
         ExtendDialog* pDialog = dialog;
         if (!pDialog)
@@ -315,10 +169,8 @@ void ErrorHandleUIService::detachDialogs()
         disconnect(pDialog, nullptr, this, nullptr);
         for (QPushButton* pButton : pDialog->findChildren<QPushButton*>())
             disconnect(pButton, nullptr, this, nullptr);
-        for (ErrorDialogAssist* helper : helpers) {
-            if (helper->dialog() == pDialog)
-                helper->leaveToUser();
-        }
+        if (ErrorDialogAssist* pHelper = ErrorDialogAssist::of(this, pDialog))
+            pHelper->leaveToUser();
     }
 }
 
@@ -409,24 +261,12 @@ bool ErrorHandleUIService::startNetTriage(int code)
     if (m_strTriagePath.isEmpty())
         m_strTriagePath = getNetTriagePath();
 
-    // Only an absolute path to a file is started: a relative one would
-    // depend on the host's working folder.
-    const QFileInfo tool(m_strTriagePath);
-    if (m_strTriagePath.isEmpty() || !tool.isAbsolute() || !tool.isFile()) {
+    if (!TriageLaunch::isStartable(m_strTriagePath)) {
         Trace::exitWith("runNetTriage", "file doesn't exist, exit");
         return false;
     }
 
-    const QStringList arguments {QString::number(code)};
-#ifdef Q_OS_WIN
-    // Qt puts the program into the command line as given: the quotes keep a
-    // path with blanks whole.
-    const QString program = QLatin1Char('"') + m_strTriagePath + QLatin1Char('"');
-#else
-    // Started without a shell: the program is the file name itself.
-    const QString program = m_strTriagePath;
-#endif
-    const bool bStarted = QProcess::startDetached(program, arguments);
+    const bool bStarted = TriageLaunch::start(m_strTriagePath, code);
     // The dialog makes way for the tool, not for a tool that never came up:
     // then it stays, and the user still has it.
     if (bStarted && m_pMainDialog) {
@@ -461,83 +301,10 @@ QString ErrorHandleUIService::getNetTriagePath()
         return QString();
     }
 
-    const QString result = readNetTriagePath(&file);
+    const QString result = TriageConfig::readNetTriagePath(&file);
     file.close();
     Trace::exit("getNetTriagePath");
     return result;
-}
-
-namespace {
-
-// The longest path the system opens, in UTF-16 units: a longer text names
-// no tool, so it is neither kept nor started.
-#ifdef Q_OS_WIN
-// What the wide file functions take.
-constexpr int kMaxToolPathChars = 32767;
-#else
-// PATH_MAX counts the terminating null, and a unit takes at least a byte of
-// a file name.
-constexpr int kMaxToolPathChars = PATH_MAX - 1;
-#endif
-// Bytes of the element handed to the reader before it counts as too long:
-// the reader keeps a text whole, however it is fed. Room for the longest
-// path in character references ("&#xFFFF;"), even in UTF-32.
-constexpr qint64 kMaxToolElementBytes = qint64(kMaxToolPathChars) * 8 * 4;
-constexpr qint64 kConfigChunkBytes = 64 * 1024;
-
-} // namespace
-
-QString ErrorHandleUIService::readNetTriagePath(QIODevice* device)
-{
-    if (!device)
-        return QString();
-
-    // Fed in pieces rather than reading the device itself, so that what it
-    // is given inside the element can be counted.
-    QXmlStreamReader reader;
-    QString result;
-    bool inElement = false;
-    qint64 elementBytes = 0; // from the first piece after the start tag
-    for (;;) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::Invalid) {
-            if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
-                return QString();
-            const QByteArray chunk = device->read(kConfigChunkBytes);
-            if (chunk.isEmpty())
-                return QString();
-            if (inElement && (elementBytes += chunk.size()) > kMaxToolElementBytes)
-                return QString();
-            reader.addData(chunk);
-            continue;
-        }
-        if (!inElement) {
-            // A configuration file has no business declaring entities; refusing
-            // the DTD keeps entity expansion and external references out.
-            if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EndDocument)
-                return QString();
-            inElement = token == QXmlStreamReader::StartElement
-                && reader.name() == QLatin1String("NetTriagePath");
-            continue;
-        }
-        switch (token) {
-        case QXmlStreamReader::Characters:
-        case QXmlStreamReader::EntityReference:
-            if (result.size() + reader.text().size() > kMaxToolPathChars)
-                return QString();
-            result += reader.text();
-            break;
-        case QXmlStreamReader::Comment:
-        case QXmlStreamReader::ProcessingInstruction:
-            break;
-        case QXmlStreamReader::EndElement:
-            return result;
-        default:
-            // What was read before the element went wrong is only part of a
-            // path, and may name another file: start nothing rather than that.
-            return QString();
-        }
-    }
 }
 
 bool ErrorHandleUIService::slotDiagnose()
@@ -546,10 +313,9 @@ bool ErrorHandleUIService::slotDiagnose()
         Trace::exitWith("slotDiagnose", GuiThread::kRefused);
         return false;
     }
-    // The dialog whose button was pressed; the host may replace or close it
-    // from anything runNetTriage() sets off.
-    // The host may release the service from there too: it lives on until
-    // this returns, and does nothing more.
+    // The host may replace or close the dialog from anything the tool's start
+    // sets off, and release the service: it lives on until this returns, and
+    // does nothing more.
     Busy busy(this);
     // The dialog whose button was pressed: the tool is told the code the user
     // sees there, not one the host recorded since. Called by anything else,
@@ -564,11 +330,8 @@ bool ErrorHandleUIService::slotDiagnose()
         = shownCode.isValid() ? startNetTriage(shownCode.toInt()) : startNetTriage(record().code);
     if (bStarted || m_bReleased || !pDialog || !pDialog->isVisible())
         return bStarted;
-    const auto assists = findChildren<ErrorDialogAssist*>(QString(), Qt::FindDirectChildrenOnly);
-    for (ErrorDialogAssist* pAssist : assists) {
-        if (pAssist->dialog() == pDialog)
-            pAssist->showNotice(translate(QLatin1String("IDS_DIAGNOSE_FAILED")));
-    }
+    if (ErrorDialogAssist* pAssist = ErrorDialogAssist::of(this, pDialog))
+        pAssist->showNotice(translate(QLatin1String("IDS_DIAGNOSE_FAILED")));
     return bStarted;
 }
 
@@ -612,48 +375,6 @@ bool ErrorHandleUIService::ShowWindow(QWidget* parent, const QRect& area)
     return bResult;
 }
 
-namespace {
-
-// Closes `dialog`, which a new show replaces. Left to delete itself when the
-// event loop next runs, replaced dialogs pile up under a host that shows
-// report after report before it gets back there, and each one left makes every
-// later show slower (window-modal blocking visits every window). So a dialog
-// that nothing but the service has had since it was shown goes at once: no
-// caller further down the stack can be inside it. One that the loop, the user
-// or a host handler has reached, or that an outer call of the service is still
-// working on, is left to the loop as before.
-void closeReplaced(ExtendDialog* dialog, QObject* service)
-{
-    const QPointer<ExtendDialog> pDialog(dialog);
-    const bool deletesOnClose = dialog->testAttribute(Qt::WA_DeleteOnClose);
-    {
-        const DialogUseWatch::Guard guard(DialogUseWatch::of(service, dialog));
-        dialog->close();
-    }
-    // Qt takes the attribute away where it posts the deferred delete: taken by
-    // this close, the dialog was to go anyway. One kept open stays.
-    if (!pDialog || !deletesOnClose || pDialog->testAttribute(Qt::WA_DeleteOnClose)
-        || !pDialog->isHidden())
-        return;
-    DialogUseWatch* pWatch = DialogUseWatch::of(service, pDialog);
-    if (!pWatch || !pWatch->isUntouched())
-        return;
-    // Its helpers would wait for the loop as well; the watch is not on the
-    // stack here, none of its filters is.
-    for (ErrorDialogAssist* pHelper :
-        service->findChildren<ErrorDialogAssist*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (pHelper->dialog() == pDialog)
-            delete pHelper;
-    }
-    delete pWatch;
-    // Deleted rather than sent its deferred delete: an event sent ahead of the
-    // loop leaves its slot in Qt's queue until the loop runs, and every later
-    // deletion walks the queue.
-    delete pDialog.data();
-}
-
-} // namespace
-
 // Every close(), show() and the creation itself may run host code: after each,
 // a released service stops, and a dialog the host destroyed is not touched.
 bool ErrorHandleUIService::showOver(QWidget* parent)
@@ -664,7 +385,7 @@ bool ErrorHandleUIService::showOver(QWidget* parent)
 
     if (m_pMainDialog) {
         const DialogPointer pPrevious = m_pMainDialog;
-        closeReplaced(pPrevious, this);
+        ReplacedDialog::close(pPrevious, this);
         if (m_bReleased || !pParent)
             return false;
         // A host slot run by that close (or by the deletion) already put up a
@@ -732,20 +453,12 @@ bool ErrorHandleUIService::createMainDialog(QWidget* parent)
     // a dialog left behind must stay readable once the library is unloaded.
     m_pMainDialog->setWindowTitle(translate(QLatin1String("IDS_TITLE_NAME")));
     m_pMainDialog->setAttribute(Qt::WA_DeleteOnClose);
-    const qreal scale = dpiScale(m_pMainDialog);
-    m_pMainDialog->setFixedSize(scaled(kDialogWidth, scale), scaled(kDialogHeight, scale));
+    ErrorDialogFrame::setFixedSize(m_pMainDialog);
     m_pMainDialog->setWindowModality(Qt::WindowModal);
 
     createMainFrame(m_pMainDialog);
     setLanguage();
-    // The sizes are laid out for the 9-point UI font. A font with taller
-    // lines (one set in pixels, a substitute with a large line spacing) would
-    // squeeze the message and the code line out of sight: the dialog grows
-    // to the height its layout needs for one line of each, and no further.
-    // The width stays: a long message wraps, or is cut and offered whole.
-    const int neededHeight = m_pMainDialog->minimumSizeHint().height();
-    if (neededHeight > m_pMainDialog->height())
-        m_pMainDialog->setFixedHeight(neededHeight);
+    ErrorDialogFrame::fitHeight(m_pMainDialog);
 
     connect(m_pMainDialog, SIGNAL(dlgCloseEvent()), this, SLOT(slotDlgCloseEvent()));
     connect(m_pMainDialog, SIGNAL(rejected()), this, SLOT(slotDlgCloseEvent()));
@@ -762,58 +475,16 @@ bool ErrorHandleUIService::createMainFrame(ExtendDialog* dialog)
         return false;
     }
 
-    // Made without a parent first: its accessible reading order has to be in
-    // place before anything can ask for it.
-    auto* pMainWidget = new QWidget;
-    ErrorDialogAssist::readInLayoutOrder(pMainWidget);
-    pMainWidget->setParent(dialog);
-    m_pMainLayout = new QVBoxLayout;
-    m_pGridLayout = new QGridLayout;
-    m_pButtonLayout = new QHBoxLayout;
-    // Creation order is the focus chain.
-    m_pIconLabel = new QLabel(pMainWidget);
-    m_pMessageLabel = new QLabel(pMainWidget);
-    m_pErrorCodeLabel = new QLabel(pMainWidget);
-    m_pCancelButton = new QPushButton(pMainWidget);
-    m_pDiagnoseButton = new QPushButton(pMainWidget);
-
-    dialog->AddMainWidget(pMainWidget);
-    pMainWidget->setLayout(m_pMainLayout);
-    m_pMainLayout->setContentsMargins(9, 9, 9, 9);
-    m_pMainLayout->addLayout(m_pGridLayout);
-    m_pMainLayout->addSpacing(3);
-    m_pMainLayout->addLayout(m_pButtonLayout);
-
-    m_pMessageLabel->setWordWrap(true);
-    // The message comes from the host and may carry any text: never rich text.
-    m_pMessageLabel->setTextFormat(Qt::PlainText);
-    m_pMessageLabel->setAlignment(Qt::AlignLeft);
-    m_pErrorCodeLabel->setAlignment(Qt::AlignLeft);
-    // The texts can be marked with the mouse (see
-    // ErrorDialogAssist::prepareSelection); the focus stays on Diagnose, so
-    // Enter still runs it.
-    for (QLabel* pLabel : {m_pMessageLabel, m_pErrorCodeLabel})
-        pLabel->setFocusPolicy(Qt::NoFocus);
-    m_pDiagnoseButton->setObjectName(QLatin1String("ErrorHandle_buttonDiagnose"));
-    m_pDiagnoseButton->setDefault(true);
-    m_pDiagnoseButton->setFocus(Qt::OtherFocusReason);
-    m_pCancelButton->setObjectName(QLatin1String("ErrorHandle_buttonCancel"));
-
-    // Rendered for the screen's pixel density, laid out at 48 x 48 (at 96 DPI).
-    const qreal dpr = qMax<qreal>(1.0, dialog->devicePixelRatioF());
-    const int iconSize = scaled(kIconSize, dpiScale(dialog));
-    m_pIconLabel->setPixmap(warningPixmap(pluginDataFile("warning.png"), iconSize, dpr));
-    m_pIconLabel->setFixedSize(iconSize, iconSize);
-    m_pIconLabel->setAccessibleName(translate(QLatin1String("IDS_ICON_WARNING")));
-
-    m_pGridLayout->setAlignment(Qt::AlignVCenter);
-    m_pGridLayout->addWidget(m_pIconLabel, 0, 0, 2, 1);
-    m_pGridLayout->setHorizontalSpacing(15);
-    m_pGridLayout->addWidget(m_pMessageLabel, 0, 1, 1, 1);
-    m_pGridLayout->addWidget(m_pErrorCodeLabel, 1, 1, 1, 1);
-    m_pButtonLayout->setAlignment(Qt::AlignRight);
-    m_pButtonLayout->addWidget(m_pDiagnoseButton);
-    m_pButtonLayout->addWidget(m_pCancelButton);
+    const ErrorDialogFrame::Widgets widgets = ErrorDialogFrame::build(
+        dialog, pluginDataFile("warning.png"), translate(QLatin1String("IDS_ICON_WARNING")));
+    m_pIconLabel = widgets.iconLabel;
+    m_pMessageLabel = widgets.messageLabel;
+    m_pErrorCodeLabel = widgets.errorCodeLabel;
+    m_pCancelButton = widgets.cancelButton;
+    m_pDiagnoseButton = widgets.diagnoseButton;
+    m_pGridLayout = widgets.gridLayout;
+    m_pButtonLayout = widgets.buttonLayout;
+    m_pMainLayout = widgets.mainLayout;
 
     connect(m_pCancelButton, SIGNAL(clicked()), dialog, SLOT(close()));
     connect(m_pDiagnoseButton, SIGNAL(clicked()), this, SLOT(slotDiagnose()));
@@ -838,13 +509,14 @@ void ErrorHandleUIService::setLanguage()
         // meanwhile, and the dialog shows this one.
         const Record shownRecord = record();
         QString message = shownRecord.message;
-        const QString translated = message.size() <= kMaxKeyChars ? translate(message) : QString();
+        const QString translated
+            = message.size() <= BoundedText::kMaxKeyChars ? translate(message) : QString();
         if (!translated.isEmpty()) {
             message = translated;
             translateRecord(shownRecord.serial, translated);
         }
         // The record keeps the whole message; the dialog shows what fits.
-        const QString shown = boundedText(message, kMaxShownChars);
+        const QString shown = BoundedText::cut(message, BoundedText::kMaxShownChars);
         m_pMessageLabel->setText(shown);
         ErrorDialogAssist::prepareSelection(m_pMessageLabel);
 

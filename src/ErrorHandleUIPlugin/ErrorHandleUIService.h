@@ -13,7 +13,6 @@
 class ExtendDialog;
 class QGridLayout;
 class QHBoxLayout;
-class QIODevice;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -53,10 +52,6 @@ public:
     // The diagnostic tool's path from Config.xml in the plugin data folder;
     // empty when it cannot be had.
     QString getNetTriagePath();
-    // The text of the first NetTriagePath element of an XML document; empty
-    // when the document has none before it breaks off, has a DTD, or that
-    // element itself is broken or longer than any path the system opens.
-    static QString readNetTriagePath(QIODevice* device);
 
     bool ShowWindow(QWidget* parent, const QRect& area);
     bool showWindowNoParent();

@@ -1,6 +1,6 @@
 // libFuzzer target: arbitrary bytes as the plugin's Config.xml.
 //
-// Every input goes through ErrorHandleUIService::readNetTriagePath() on a
+// Every input goes through TriageConfig::readNetTriagePath() on a
 // QBuffer. Every Nth input (the first one always, so that a reproducer run
 // takes both paths) is also written to a Config.xml in a temporary application
 // folder and read the way the plugin reads it, through getNetTriagePath() on
@@ -8,6 +8,7 @@
 //
 // EH_FUZZ_FILE_EVERY=<N> sets N (default 8; 1 = every input).
 #include "ErrorHandleUIService.h"
+#include "TriageConfig.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -38,7 +39,7 @@ QString readThroughBuffer(const QByteArray& bytes)
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly))
         std::abort();
-    return ErrorHandleUIService::readNetTriagePath(&buffer);
+    return TriageConfig::readNetTriagePath(&buffer);
 }
 
 QString readThroughFile(const QByteArray& bytes)

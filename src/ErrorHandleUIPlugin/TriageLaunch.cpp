@@ -1,0 +1,29 @@
+#include "TriageLaunch.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+
+namespace TriageLaunch {
+
+bool isStartable(const QString& path)
+{
+    const QFileInfo tool(path);
+    return !path.isEmpty() && tool.isAbsolute() && tool.isFile();
+}
+
+bool start(const QString& path, int code)
+{
+    const QStringList arguments {QString::number(code)};
+#ifdef Q_OS_WIN
+    // Qt puts the program into the command line as given: the quotes keep a
+    // path with blanks whole.
+    const QString program = QLatin1Char('"') + path + QLatin1Char('"');
+#else
+    // Started without a shell: the program is the file name itself.
+    const QString program = path;
+#endif
+    return QProcess::startDetached(program, arguments);
+}
+
+} // namespace TriageLaunch
