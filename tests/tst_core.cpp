@@ -198,6 +198,21 @@ void tst_Core::pluginLibraryPath_data()
     QTest::newRow("folder with blanks")
         << true << QByteArray("/a dir/b c/") << QStringLiteral("/a dir/b c");
     QTest::newRow("root stays root") << true << QByteArray("/") << QStringLiteral("/");
+    // A drive root without its separator would name the drive's current
+    // folder instead. Plain string handling: the same on every system, but
+    // for the backslash, which is a separator on Windows only.
+    QTest::newRow("drive root stays root") << true << QByteArray("C:/") << QStringLiteral("C:/");
+    QTest::newRow("drive root, two slashes") << true << QByteArray("C://") << QStringLiteral("C:/");
+    QTest::newRow("folder on a drive") << true << QByteArray("C:/x/y/") << QStringLiteral("C:/x/y");
+#ifdef Q_OS_WIN
+    QTest::newRow("drive root with a backslash")
+        << true << QByteArray("C:\\") << QStringLiteral("C:/");
+    QTest::newRow("folder on a drive with backslashes")
+        << true << QByteArray("C:\\x\\y\\") << QStringLiteral("C:/x/y");
+#else
+    QTest::newRow("drive root with a backslash")
+        << true << QByteArray("C:\\") << QStringLiteral("C:\\");
+#endif
     QTest::newRow("empty means the application folder") << true << QByteArray() << appDir;
     QTest::newRow("unset means the application folder") << false << QByteArray() << appDir;
 }
@@ -212,8 +227,11 @@ void tst_Core::pluginLibraryPath()
         qputenv(kEnvName, value);
     else
         qunsetenv(kEnvName);
-    QCOMPARE(CommonUtils::GetPluginLibraryPath(), expected);
-    QVERIFY(expected == QLatin1String("/") || !expected.endsWith(QLatin1Char('/')));
+    const QString path = CommonUtils::GetPluginLibraryPath();
+    QCOMPARE(path, expected);
+    // What it gives is in its final form: given back, it comes back as it is.
+    qputenv(kEnvName, QFile::encodeName(path));
+    QCOMPARE(CommonUtils::GetPluginLibraryPath(), path);
 }
 
 void tst_Core::pluginLibraryPathReadEachCall()
@@ -230,9 +248,23 @@ void tst_Core::pluginLibraryPathReadEachCall()
 
 // --- CommonUtils::MoveCentre ----------------------------------------------
 
+// Nothing to place: no window is made, moved or shown.
 void tst_Core::moveCentreNull()
 {
+    QDialog dialog;
+    dialog.setFixedSize(200, 100);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.move(37, 41);
+    QCoreApplication::processEvents();
+    const QPoint before = dialog.pos();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+
     CommonUtils::MoveCentre(nullptr);
+    QCoreApplication::processEvents();
+    QCOMPARE(dialog.pos(), before);
+    QCOMPARE(QApplication::topLevelWidgets(), windows);
+    QVERIFY(dialog.isVisible());
 }
 
 void tst_Core::moveCentre_data()

@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
@@ -28,14 +29,17 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRawFont>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSpacerItem>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimeZone>
 #include <QTimer>
 #include <QWindow>
 #include <QXmlStreamReader>
+#include <QtMath>
 #include <QtTest>
 
 #include <functional>
@@ -258,6 +262,64 @@ struct AlertLog
     static void handler(QAccessibleEvent* event)
     {
         events.append({event->object(), event->type()});
+    }
+};
+
+// The room the text of `label` takes as the label lays it out at its
+// contents width: a plain label paints it as QPainter::drawText() does, lines
+// of a QTextLayout with the font's leading between them; a selectable one
+// through a text document. The width is that of the widest line, wider than
+// the label where a word does not fit. Null for rich text.
+std::optional<QSize> neededForText(const QLabel* label)
+{
+    if (label->textFormat() != Qt::PlainText || !label->wordWrap())
+        return std::nullopt;
+    const qreal width = label->contentsRect().width();
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    option.setTextDirection(label->layoutDirection());
+    if (label->textInteractionFlags() & Qt::TextSelectableByMouse) {
+        QTextDocument document;
+        document.setDocumentMargin(0);
+        document.setDefaultFont(label->font());
+        document.setDefaultTextOption(option);
+        document.setPlainText(label->text());
+        document.setTextWidth(width);
+        return QSize(qCeil(document.idealWidth()), qCeil(document.size().height()));
+    }
+    QTextLayout layout(label->text(), label->font());
+    layout.setTextOption(option);
+    const qreal leading = QFontMetricsF(label->font()).leading();
+    qreal height = 0;
+    qreal widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        height = qCeil(height + leading);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        widest = qMax(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return QSize(qCeil(widest), qCeil(height));
+}
+
+// Counts the Show and Hide events `widget` gets while it lives.
+class ShowCounter : public QObject
+{
+public:
+    explicit ShowCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int shows = 0;
+    int hides = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shows;
+        else if (event->type() == QEvent::Hide)
+            ++hides;
+        return QObject::eventFilter(watched, event);
     }
 };
 
@@ -1797,11 +1859,16 @@ void tst_Dialog::diagnoseFails()
     QCOMPARE(accessible->role(), QAccessible::AlertMessage);
     QCOMPARE(accessible->text(QAccessible::Name), expected);
 
-    // Failing again keeps the one notice.
+    // Failing again keeps the one notice, and shows it anew: a screen reader
+    // announces a notice as it appears (alertOnShow hears the alerts).
+    ShowCounter shows(notice);
     QTest::keyClick(parts.dialog, Qt::Key_Return);
     QVERIFY(parts.dialog->isVisible());
     QCOMPARE(notices().size(), 1);
     QVERIFY(notice->isVisible());
+    QCOMPARE(shows.hides, 1);
+    QCOMPARE(shows.shows, 1);
+    QCOMPARE(notice->text(), expected);
     QVERIFY(!folder.recorded());
 
     // Mended within the lookup rules: a path once read is kept, so the tool
@@ -2019,32 +2086,52 @@ void tst_Dialog::accessibleTree()
     QVERIFY(QAccessible::queryAccessibleInterface(parts.diagnose)->state().defaultButton);
 }
 
-// Qt hands accessibility events on only while an assistive tool listens,
-// which the offscreen platform never reports: run this one on a desktop
-// session with accessibility on (on Linux: QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1).
+// Qt hands accessibility events on only while its platform has accessibility
+// on: the offscreen platform never has (QAccessible::setActive() does not
+// change that), X11 has once the accessibility bus is up, with no assistive
+// tool listening. tst_a11y_alert runs this there, with EH_EXPECT_A11Y set.
+// The dialog alerts when it appears, and its notice at every failed Diagnose.
 void tst_Dialog::alertOnShow()
 {
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        QSKIP("No assistive technology can listen on the offscreen platform");
-    if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 2000))
-        QSKIP("No assistive technology is listening");
+    const bool expected = qEnvironmentVariableIsSet("EH_EXPECT_A11Y");
+    if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, expected ? 10000 : 0)) {
+        QVERIFY2(!expected, "accessibility did not come on");
+        QSKIP("Accessibility is off on this platform; tst_a11y_alert runs this");
+    }
+    // Diagnose fails: no Config.xml.
+    AppFolder folder(AppFolder::Contents::CopyOfBuild);
+    QVERIFY(folder.isValid());
+    QVERIFY(folder.remove(QStringLiteral("Config.xml")));
+    folder.activate();
 
     AlertLog::events.clear();
     const QAccessible::UpdateHandler previous
         = QAccessible::installUpdateHandler(&AlertLog::handler);
-    ExtendDialog* dialog = show691();
-    QAccessible::installUpdateHandler(previous);
-    QVERIFY(dialog);
-
-    int alerts = 0;
-    for (const auto& event : qAsConst(AlertLog::events)) {
-        if (event.second == QAccessible::Alert) {
-            QCOMPARE(event.first.data(), static_cast<QObject*>(dialog));
-            ++alerts;
+    const auto restore = qScopeGuard([previous] {
+        QAccessible::installUpdateHandler(previous);
+        AlertLog::events.clear();
+    });
+    const auto alerts = [] {
+        QList<QObject*> sources;
+        for (const auto& event : qAsConst(AlertLog::events)) {
+            if (event.second == QAccessible::Alert)
+                sources << event.first.data();
         }
-    }
-    QCOMPARE(alerts, 1);
-    AlertLog::events.clear();
+        return sources;
+    };
+
+    DialogParts parts(show691());
+    QVERIFY(parts.complete());
+    QCOMPARE(alerts(), QList<QObject*> {parts.dialog.data()});
+
+    parts.diagnose->click();
+    QVERIFY(parts.dialog->isVisible());
+    auto* notice = parts.dialog->findChild<QLabel*>(QStringLiteral("ErrorHandle_labelNotice"));
+    QVERIFY(notice);
+    QCOMPARE(alerts(), (QList<QObject*> {parts.dialog.data(), notice}));
+    // The same failure again is announced again.
+    parts.diagnose->click();
+    QCOMPARE(alerts(), (QList<QObject*> {parts.dialog.data(), notice, notice}));
 }
 
 void tst_Dialog::toolTip_data()
@@ -2119,15 +2206,15 @@ void tst_Dialog::toolTipAtTheEdge()
         DialogParts parts(dialogOf(m_window));
         QVERIFY(parts.complete());
         QLabel* label = parts.message;
-        const QRect room = label->contentsRect();
-        const QRect needed = label->fontMetrics().boundingRect(
-            room, int(label->alignment()) | Qt::TextWordWrap, label->text());
-        const bool clipped = needed.height() > room.height() || needed.width() > room.width();
+        const std::optional<QSize> needed = neededForText(label);
+        QVERIFY(needed);
+        const QSize room = label->contentsRect().size();
+        const bool clipped = needed->height() > room.height() || needed->width() > room.width();
         QVERIFY2(label->toolTip().isEmpty() != clipped,
             qPrintable(QStringLiteral("%1 words: needs %2x%3 in %4x%5, tip %6")
                            .arg(words)
-                           .arg(needed.width())
-                           .arg(needed.height())
+                           .arg(needed->width())
+                           .arg(needed->height())
                            .arg(room.width())
                            .arg(room.height())
                            .arg(label->toolTip().isEmpty() ? "none" : "set")));

@@ -27,6 +27,59 @@ QString catalogText(const QString& language, const QString& source)
     return QString();
 }
 
+// What the tool must say for a code, as catalog sources: written here, apart
+// from the tool's own table, so that a step it drops or changes shows.
+struct Advice
+{
+    const char* title;
+    const char* lead;
+    QStringList steps;
+};
+
+Advice adviceSources(int code)
+{
+    if (code == 691)
+        return {"The user name or password was not accepted by the remote server.", "What to try:",
+            {QStringLiteral("Check the user name and the password; both may be case sensitive."),
+                QStringLiteral("Make sure Caps Lock is off, then try again."),
+                QStringLiteral("Ask your service provider whether your account is active.")}};
+    // Any code the tool does not know gets the general steps.
+    return {"This error code is not known to NetTriage.", "General steps to try:",
+        {QStringLiteral("Check that the cable or line and the modem are connected."),
+            QStringLiteral("Switch the modem off and on again, then try again."),
+            QStringLiteral("Check the connection settings: number, user name and password."),
+            QStringLiteral("If it keeps happening, contact your service provider and quote the "
+                           "error code.")}};
+}
+
+// The whole report for `code` in `language`, lines ended by `eol`; empty when
+// the catalog lacks one of its texts.
+QString expectedReport(const QString& language, int code, const QString& eol)
+{
+    const Advice advice = adviceSources(code);
+    const QString headline = catalogText(language, QStringLiteral("Error %1: %2"));
+    const QString title = catalogText(language, QLatin1String(advice.title));
+    const QString lead = catalogText(language, QLatin1String(advice.lead));
+    if (headline.isEmpty() || title.isEmpty() || lead.isEmpty())
+        return QString();
+    QString report = headline.arg(code).arg(title) + eol + lead + eol;
+    int number = 0;
+    for (const QString& source : advice.steps) {
+        const QString step = catalogText(language, source);
+        if (step.isEmpty())
+            return QString();
+        report += QStringLiteral("  %1. %2").arg(++number).arg(step) + eol;
+    }
+    return report;
+}
+
+#ifdef Q_OS_WIN
+// Redirected output and the report file are text in the platform's convention.
+const QString kEol = QStringLiteral("\r\n");
+#else
+const QString kEol = QStringLiteral("\n");
+#endif
+
 } // namespace
 
 class tst_NetTriage : public QObject
@@ -101,35 +154,27 @@ void tst_NetTriage::speaksTheUsersLanguage()
         return;
     }
     QCOMPARE(tool.exitCode(), 0);
-    const QString headline
-        = catalogText(language, QStringLiteral("Error %1: %2"))
-              .arg(691)
-              .arg(catalogText(language,
-                  QStringLiteral(
-                      "The user name or password was not accepted by the remote server.")));
-    const QString lead = catalogText(language, QStringLiteral("What to try:"));
-    QVERIFY(!lead.isEmpty());
-#ifdef Q_OS_WIN
-    // Redirected output is text in the platform's convention.
-    const QString eol = QStringLiteral("\r\n");
-#else
-    const QString eol = QStringLiteral("\n");
-#endif
-    QVERIFY2(out.startsWith(headline + eol + lead + eol), qPrintable(out));
+    const QString expected = expectedReport(language, 691, kEol);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(out, expected);
 }
 
 void tst_NetTriage::reportFile_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::newRow("English") << "en";
-    QTest::newRow("Arabic") << "ar";
+    QTest::addColumn<int>("code");
+    for (const char* language : {"en", "de", "ar"}) {
+        QTest::addRow("%s, known code", language) << QString::fromLatin1(language) << 691;
+        QTest::addRow("%s, unknown code", language) << QString::fromLatin1(language) << -12;
+    }
 }
 
 // A script reads what the tool told the user from the file it names: the
-// same text as the console gets, whatever the language.
+// report, whatever the language, as the console gets it too.
 void tst_NetTriage::reportFile()
 {
     QFETCH(QString, language);
+    QFETCH(int, code);
 
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -139,15 +184,16 @@ void tst_NetTriage::reportFile()
     environment.insert(QStringLiteral("NETTRIAGE_REPORT_FILE"), QDir::toNativeSeparators(report));
     tool.setProcessEnvironment(environment);
     tool.start(QStringLiteral(EH_NETTRIAGE_PATH),
-        {QStringLiteral("--print"), QStringLiteral("--language"), language, QStringLiteral("-12")});
+        {QStringLiteral("--print"), QStringLiteral("--language"), language, QString::number(code)});
     QVERIFY2(tool.waitForFinished(30000), qPrintable(tool.errorString()));
     QCOMPARE(tool.exitCode(), 0);
-    const QByteArray out = tool.readAllStandardOutput();
-    QVERIFY(out.contains("-12"));
+    const QString expected = expectedReport(language, code, kEol);
+    QVERIFY(!expected.isEmpty());
 
     QFile file(report);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), out);
+    QCOMPARE(QString::fromUtf8(file.readAll()), expected);
+    QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_NetTriage)

@@ -367,11 +367,35 @@ void tst_Plugin::reservedAndNotify()
     QCOMPARE(plugin->ReservedC(), 0);
     QCOMPARE(plugin->ReservedD(), 0);
     QCOMPARE(plugin->ReservedE(), 0);
-    plugin->ReservedF();
-    plugin->SetParam(42);
     auto* notify = qobject_cast<INotify*>(m_fixture.instance());
     QCOMPARE(notify->Notify(1, 2, 3), 0);
     QCOMPARE(notify->Notify(INT_MIN, -1, INT_MAX), 0);
+
+    // ReservedF and SetParam leave the plugin as it was: the same service,
+    // the error it recorded, nothing traced, no window.
+    const QPointer<QObject> service = m_fixture.serviceObject();
+    QVERIFY(service);
+    QVERIFY(m_fixture.service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
+    {
+        TraceCapture trace;
+        plugin->ReservedF();
+        plugin->SetParam(42);
+        plugin->SetParam(0);
+        QVERIFY2(trace.lines().isEmpty(), qPrintable(trace.lines().join(QLatin1Char('\n'))));
+    }
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QCOMPARE(m_fixture.serviceObject(), service.data());
+    QWidget window;
+    window.show();
+    QVERIFY(plugin->ShowWindow(&window, QRect()));
+    // The code line, in whatever language the catalog has.
+    QStringList texts;
+    bool found691 = false;
+    for (auto* label : window.findChildren<QLabel*>()) {
+        texts << label->text();
+        found691 = found691 || label->text().endsWith(QLatin1String(" 691"));
+    }
+    QVERIFY2(found691, qPrintable(texts.join(QLatin1String(" | "))));
 }
 
 void tst_Plugin::checkParam_data()

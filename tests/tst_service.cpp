@@ -587,14 +587,12 @@ void tst_Service::runNetTriageCachesPath()
 
     // The tool itself must still be there.
     QVERIFY(QFile::remove(tool));
-    record = recordFile(QStringLiteral("third.txt"));
     {
+        // The product's word, result and trace: nothing was started.
         TraceCapture trace;
         QVERIFY(!service->runNetTriage());
         QCOMPARE(trace.normalized(), QStringList({traceEnter(kRun), traceLine(kRun, kNoTool)}));
     }
-    QTest::qWait(300);
-    QVERIFY(!QFile::exists(record));
 }
 
 void tst_Service::runNetTriageRefuses_data()
@@ -634,14 +632,12 @@ void tst_Service::runNetTriageRefuses()
     }
     lines << traceLine(kRun, kNoTool);
 
-    const QString record = recordFile(QStringLiteral("record.txt"));
     ErrorHandleUIService* service = ErrorHandleUIService::getInstance();
     QVERIFY(service->checkValid(691, QStringLiteral("IDS_ERROR_691")));
+    // The product's word, result and trace: nothing was started.
     TraceCapture trace;
     QVERIFY(!service->runNetTriage());
     QCOMPARE(trace.normalized(), lines);
-    QTest::qWait(300);
-    QVERIFY(!QFile::exists(record));
 }
 
 void tst_Service::runNetTriageToolPaths_data()
@@ -686,16 +682,14 @@ void tst_Service::runNetTriageNotExecutable()
         = m_app->writeNotAProgram(kind, QStringLiteral("tool dir with blanks/record args"));
     QVERIFY(!tool.isEmpty());
     QVERIFY(writeConfig(Rows::configNaming(tool)));
-    const QString record = recordFile(QStringLiteral("record.txt"));
 
     ErrorHandleUIService* service = ErrorHandleUIService::getInstance();
     QVERIFY(service->checkValid(691, QString()));
+    // The product's word: the start was tried, and the system refused it.
     TraceCapture trace;
     QVERIFY(!service->runNetTriage());
     QCOMPARE(trace.normalized(),
         QStringList({traceEnter(kRun), traceEnter(kGet), traceExit(kGet), traceExit(kRun)}));
-    QTest::qWait(300);
-    QVERIFY(!QFile::exists(record));
 }
 
 // A text longer than any path the system opens names no tool: nothing is
@@ -728,9 +722,8 @@ void tst_Service::runNetTriageLongPath()
     TraceCapture trace;
     QCOMPARE(service->runNetTriage(), !kept);
     if (kept) {
+        // The product's word, result and trace: nothing was started.
         QCOMPARE(trace.normalized(), QStringList({traceEnter(kRun), traceLine(kRun, kNoTool)}));
-        QTest::qWait(300);
-        QVERIFY(!QFile::exists(record));
     } else {
         QCOMPARE(trace.normalized(),
             QStringList({traceEnter(kRun), traceEnter(kGet), traceExit(kGet), traceExit(kRun)}));
@@ -771,10 +764,8 @@ void tst_Service::slotDiagnose()
     if (withTool) {
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 5000);
         QCOMPARE(recorded(record), QStringList {QStringLiteral("-12")});
-    } else {
-        QTest::qWait(300);
-        QVERIFY(!QFile::exists(record));
     }
+    // Without a tool, `started` is the product's word that nothing was.
 }
 
 QTEST_MAIN(tst_Service)

@@ -14,6 +14,7 @@
 #include "IErrorHandleUIService.h"
 #include "INotify.h"
 #include "IUIPlugin.h"
+#include "NothingStarted.h"
 #include "PluginFixture.h"
 #include "QuietTrace.h"
 #include "SavedEnvironment.h"
@@ -54,8 +55,6 @@ const QString kRefusedVoid = QStringLiteral("called outside the GUI thread, exit
 // A refused call takes microseconds; one that waits for the GUI thread while
 // that thread waits for it would never return.
 constexpr int kWorkerTimeoutMs = 10000;
-// Time a tool started by mistake has to show up.
-constexpr int kToolStartMs = 500;
 
 bool inGuiThread()
 {
@@ -524,10 +523,9 @@ void tst_Threads::refusedOutsideGuiThread()
     QCOMPARE(m_fixture.serviceObject(), pService.data());
     QVERIFY(timer);
     QCOMPARE(timer->thread(), qApp->thread());
-    if (call == QLatin1String("runNetTriage()") || call == QLatin1String("slotDiagnose()")) {
-        QTest::qWait(kToolStartMs);
-        QVERIFY2(!m_app->recorded(), "the tool was started");
-    }
+    // The refusal is the worker's word; the GUI thread could still act on it.
+    if (call == QLatin1String("runNetTriage()") || call == QLatin1String("slotDiagnose()"))
+        QVERIFY2(staysUnwritten(m_app->recordFile()), "the tool was started");
 
     verifyGuiThreadWorks(window, pService, "691");
 }

@@ -3,7 +3,9 @@
 does, and checks what a blind user would hear: the dialog's role and name
 (the title once), the message and the error-code line, the buttons in the
 order they are seen with Diagnose as the default, the warning icon, the
-announcement when the dialog appears, and the one when Diagnose fails.
+dialog's activation when it appears, and the notice when Diagnose fails.
+The dialog's own alerts never reach AT-SPI (Qt's bridge drops them):
+tst_a11y_alert hears them inside the program.
 
     read_dialog.py DEMOHOST PLUGIN PLUGIN_DATA_DIR CATALOG.ts
 
@@ -188,7 +190,8 @@ class Client:
         if not any(e[0] == "window:activate" and e[2] == pyatspi.ROLE_DIALOG and e[3] == title
                    for e in self.events):
             return False
-        print("announced: window:activate %r" % title)
+        # Sent by Qt for any window that is activated, not by the dialog.
+        print("activated: window:activate %r" % title)
         # A screen reader's user presses Diagnose through the button's action.
         diagnose = self.buttons()[0]
         action = diagnose.queryAction()

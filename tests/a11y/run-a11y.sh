@@ -4,11 +4,13 @@
 # accessibility bus with its registry, and the bus address on the root
 # window, where Qt reads it before anything else.
 #
-#   run-a11y.sh CLIENT.py [CLIENT ARGS...]
+#   run-a11y.sh CLIENT.py [CLIENT ARGS...]    an AT-SPI client in Python
+#   run-a11y.sh PROGRAM [ARGS...]            a Qt program of the suite itself
 #
 # Fails, naming the Debian package, when a piece is missing: a test that
-# cannot run must not pass.
-set -u
+# cannot run must not pass. A step of the set-up that fails stops the run at
+# once, naming the step, rather than leaving the client to time out.
+set -eu
 
 missing=0
 need() { # command or file, Debian package
@@ -44,14 +46,20 @@ if [ -z "${EH_A11Y_SESSION:-}" ]; then
         xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "$0" "$@"
 fi
 
+step=""
+trap 'status=$?; [ "$status" -eq 0 ] || [ -z "$step" ] || echo "FAIL: $step failed (status $status)" >&2' EXIT
+
+step="starting the accessibility bus (at-spi-bus-launcher)"
 /usr/libexec/at-spi-bus-launcher --launch-immediately &
 launcher=$!
-trap 'kill "$launcher" 2>/dev/null; wait "$launcher" 2>/dev/null' EXIT
+trap 'status=$?; [ "$status" -eq 0 ] || [ -z "$step" ] || echo "FAIL: $step failed (status $status)" >&2; kill "$launcher" 2>/dev/null || true; wait "$launcher" 2>/dev/null || true' EXIT
 
+step="asking the session bus for the accessibility bus (gdbus call org.a11y.Bus.GetAddress)"
 address=""
 for _ in $(seq 100); do
+    # Tried again while the launcher comes up: a failure here is expected.
     address=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-                  --method org.a11y.Bus.GetAddress 2>/dev/null | sed "s/^('\(.*\)',)\$/\1/")
+                  --method org.a11y.Bus.GetAddress 2>/dev/null | sed "s/^('\(.*\)',)\$/\1/") || true
     [ -n "$address" ] && break
     sleep 0.1
 done
@@ -61,8 +69,15 @@ if [ -z "$address" ]; then
 fi
 # Qt 5.15 takes the address from here synchronously; learnt only from the
 # asynchronous GetAddress reply it registers too early and is never seen.
+step="putting the bus address on the root window (xprop -set AT_SPI_BUS)"
 xprop -root -format AT_SPI_BUS 8s -set AT_SPI_BUS "$address"
+step="switching accessibility on (gdbus call org.a11y.Status IsEnabled)"
 gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
     --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled "<true>" >/dev/null
 
-/usr/bin/python3 "$@"
+# The client's own failures speak for themselves.
+step=""
+case "$1" in
+*.py) /usr/bin/python3 "$@" ;;
+*) "$@" ;;
+esac
