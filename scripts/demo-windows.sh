@@ -10,7 +10,7 @@
 #   scripts/demo-windows.sh [--docs] [BUILD_DIR]     (default: build-windows)
 #
 # Expects the Windows build of scripts/test-windows.sh in BUILD_DIR (builds
-# it and the packages when missing). The screenshot goes to
+# it when missing) and makes the packages. The screenshot goes to
 # BUILD_DIR/demo-windows.png, and with --docs also to docs/dialog-windows.png.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,7 +30,11 @@ if [ ! -f "$build/ErrorHandleDemoHost.exe" ]; then
 fi
 build=$(cd "$build" && pwd)
 name=$(sed -n 's/^set(CPACK_PACKAGE_FILE_NAME "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
-[ -f "$build/$name.exe" ] || "$root/scripts/package-windows.sh" "$build"
+# The installer of this build: made anew, unless ctest's package_cpack just
+# made it (EH_PACKAGES_MADE).
+if [ -z "${EH_PACKAGES_MADE:-}" ] || [ ! -f "$build/$name.exe" ]; then
+    "$root/scripts/package-windows.sh" "$build"
+fi
 export LC_ALL=C.UTF-8
 
 . "$root/scripts/wine-env.sh"
