@@ -53,8 +53,10 @@ endforeach()
 
 # Without it Qt takes the folder above the one that holds Qt5Core.dll as its
 # prefix and looks for plugins in its plugins\ folder: outside the tree.
-file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/qt.conf" "[Paths]\nPrefix = .\nPlugins = .\n")
-install(FILES "${CMAKE_CURRENT_BINARY_DIR}/qt.conf" DESTINATION .)
+# Only installed: the build folder is an application folder too, whose
+# programs find Qt's plugins where Qt is.
+file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/deploy/qt.conf" "[Paths]\nPrefix = .\nPlugins = .\n")
+install(FILES "${CMAKE_CURRENT_BINARY_DIR}/deploy/qt.conf" DESTINATION .)
 
 # Where the DLLs come from: Qt's bin, and MinGW's runtime beside the
 # compiler's libstdc++ and in the target's lib folder (libwinpthread).
