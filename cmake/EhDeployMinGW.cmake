@@ -32,6 +32,7 @@ endforeach()
 # CMake looks a dependency up by its lower-case name, which a case-sensitive
 # build host does not find for Qt5Core.dll: the DLLs of the source folders
 # are looked up through lower-case links to them.
+set(eh_twice)
 string(RANDOM LENGTH 8 eh_random)
 set(eh_lookup "${EH_DEPLOY_LOOKUP_DIR}.${eh_random}")
 file(REMOVE_RECURSE "${eh_lookup}")
@@ -41,10 +42,17 @@ foreach(dir IN LISTS EH_DEPLOY_DIRECTORIES)
     foreach(dll IN LISTS eh_dlls)
         get_filename_component(eh_name "${dll}" NAME)
         string(TOLOWER "${eh_name}" eh_lower)
-        # The first folder that has a name wins, as in the list's order.
+        get_filename_component(eh_real "${dll}" REALPATH)
         if(NOT EXISTS "${eh_lookup}/${eh_lower}")
-            get_filename_component(eh_real "${dll}" REALPATH)
             file(CREATE_LINK "${eh_real}" "${eh_lookup}/${eh_lower}" SYMBOLIC)
+        else()
+            # Which of two the program would get is not ours to guess; it
+            # matters only when something imports it.
+            get_filename_component(eh_first "${eh_lookup}/${eh_lower}" REALPATH)
+            if(NOT eh_first STREQUAL eh_real)
+                list(APPEND eh_twice "${eh_lower}")
+                set(eh_twice_${eh_lower} "${eh_first}, ${eh_real}")
+            endif()
         endif()
     endforeach()
 endforeach()
@@ -70,6 +78,14 @@ endif()
 foreach(name IN LISTS eh_conflict_FILENAMES)
     list(JOIN eh_conflict_${name} ", " eh_where)
     message(FATAL_ERROR "deploy: ${name} is found in more than one place: ${eh_where}")
+endforeach()
+foreach(dll IN LISTS eh_resolved)
+    get_filename_component(eh_name "${dll}" NAME)
+    # list(FIND): an install script runs without the project's policies.
+    list(FIND eh_twice "${eh_name}" eh_index)
+    if(NOT eh_index EQUAL -1)
+        message(FATAL_ERROR "deploy: ${eh_name} is found in more than one place: ${eh_twice_${eh_name}}")
+    endif()
 endforeach()
 
 foreach(dll IN LISTS eh_resolved)
