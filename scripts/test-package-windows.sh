@@ -47,8 +47,8 @@ drive=$WINEPREFIX/drive_c
 folder="Link & Harbor ü"
 cd "$drive"
 
-# What the prefix holds before: afterwards only the uninstalled package may
-# have gone. Wine's own folder is left out, and of the temporary folder only
+# What the prefix holds before the install; after the uninstall it must hold
+# the same again. Wine's own folder is left out, and of the temporary folder only
 # its files count: the uninstaller runs from a copy in ~nsuN.tmp, and the
 # emptied folder goes at the next restart, as on Windows.
 snapshot() {
