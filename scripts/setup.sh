@@ -28,6 +28,7 @@ test_packages=(
     # base built from Debian's source package, the suite run under Wine.
     dpkg-dev make perl xz-utils       # apt-get source unpacks, qtbase's configure and make
     wine wine64                       # runs the Windows programs
+    nsis                              # makensis: the Windows installer (cpack -G NSIS)
     qt6-base-dev qt6-tools-dev        # the Qt 6 build (preset qt6): Core/Gui/Widgets/Test,
     qt6-l10n-tools pkgconf            #   LinguistTools for CMake, lrelease; Qt 6 asks pkg-config
     libkf5widgetsaddons-dev           # KMessageDialog, bench_cold's second peer (Qt 5)

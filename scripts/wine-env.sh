@@ -5,12 +5,18 @@
 #   eh_wine_path UNIX_PATH    prints the path as Windows programs see it
 #   eh_wine_dll_path APP_DIR  WINEPATH: APP_DIR, Qt's bin (EH_WINDOWS_QT) and
 #                             the folders of MinGW's runtime DLLs
+#   eh_wine_bare_prefix DIR   a new prefix in DIR, made anew on every call, as
+#                             a Windows machine with nothing else on it: no
+#                             WINEPATH, no Qt settings, no drive Z:
+#   eh_wine_c_path UNIX_PATH  prints a path under the prefix's drive_c as C:\…
 #
 # WINEDEBUG is quiet unless the caller set it.
 
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko installers: nothing here needs .NET or a browser engine.
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# No menu entries or file associations in the user's desktop from what a
+# program installs.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
 
 eh_wine_prefix() {
     export WINEPREFIX=$1
@@ -38,4 +44,22 @@ eh_wine_dll_path() {
     local runtime
     runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
     export WINEPATH="$(eh_wine_path "$1");$(eh_wine_path "$EH_WINDOWS_QT/bin");$(eh_wine_path "$runtime");$(eh_wine_path /usr/x86_64-w64-mingw32/lib)"
+}
+
+eh_wine_bare_prefix() {
+    unset WINEPATH
+    export WINEPREFIX=$1
+    export WINEARCH=win64
+    rm -rf --one-file-system "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+    # Drive Z: is the build machine's root, where Qt, MinGW's runtime and
+    # the build are: without it only what the package brings is there.
+    rm -f "$WINEPREFIX/dosdevices/z:"
+}
+
+eh_wine_c_path() {
+    local rest=${1#"$WINEPREFIX/drive_c"}
+    printf 'C:%s' "${rest//\//\\}"
 }

@@ -19,6 +19,7 @@ if [ "${major:-5}" = 6 ]; then
         "test g++ g++-12"
         "test qt6-tools-dev qt6-tools-dev"
         "test clang clang"
+        "test nsis nsis"
     )
 else
     rows=(
@@ -27,6 +28,7 @@ else
         "demo g++ g++-12"
         "demo qttools5-dev qttools5-dev"
         "test clang clang"
+        "test nsis nsis"
     )
 fi
 

@@ -1,0 +1,41 @@
+# The Windows packages, made by CPack in the build folder:
+#   cpack -G NSIS   ErrorHandleUIPlugin-<version>-win64.exe, the installer
+#   cpack -G ZIP    ErrorHandleUIPlugin-<version>-win64.zip, the same tree for
+#                   integrators who ship the plugin in their own installer
+# Both hold what `cmake --install` puts into the application folder, with
+# the shipped Config.xml (data/Config.xml); the installer writes the real
+# one when it knows the folder (packaging/EhConfigXml.nsh).
+set(CPACK_PACKAGE_NAME "${PROJECT_NAME}")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_VENDOR "Quillfen")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "The error-report plugin of the dial-up connection manager, with a demo host")
+set(CPACK_SYSTEM_NAME win64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "${PROJECT_NAME}")
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "${PROJECT_NAME}")
+set(CPACK_GENERATOR "NSIS;ZIP")
+set(CPACK_STRIP_FILES ON)
+# Values reach the NSIS script as written here ($PROGRAMFILES64, backslashes).
+set(CPACK_VERBATIM_VARIABLES ON)
+
+set(CPACK_EH_SHIPPED_CONFIG "${PROJECT_SOURCE_DIR}/data/Config.xml")
+set(CPACK_EH_CONFIG_FILE "${EH_INSTALL_PLUGIN_DIR}/Config.xml")
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/packaging/EhShippedConfig.cmake")
+
+# The installer. 64-bit: the programs are, and so is $PROGRAMFILES64 then.
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_PACKAGE_NAME "${PROJECT_NAME} ${PROJECT_VERSION}")
+set(CPACK_NSIS_DISPLAY_NAME "${PROJECT_NAME} ${PROJECT_VERSION}")
+set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
+set(CPACK_PACKAGE_EXECUTABLES ErrorHandleDemoHost "ErrorHandle Demo Host")
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY ".")
+set(CPACK_NSIS_INSTALLED_ICON_NAME "ErrorHandleDemoHost.exe")
+string(REPLACE "/" "\\" eh_config_file "${CPACK_EH_CONFIG_FILE}")
+set(CPACK_NSIS_DEFINES
+"  Target amd64-unicode
+  !define EH_CONFIG_XML \"${eh_config_file}\"
+  !define EH_TOOL_EXE \"NetTriage.exe\"
+  !include \"${CMAKE_CURRENT_LIST_DIR}/packaging/EhConfigXml.nsh\"")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "  !insertmacro EhWriteConfigXml")
+
+include(CPack)
