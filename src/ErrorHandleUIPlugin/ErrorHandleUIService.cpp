@@ -326,8 +326,7 @@ bool ErrorHandleUIService::slotDiagnose()
     const QPointer<ExtendDialog> pDialog(
         pPressed ? pPressed : static_cast<ExtendDialog*>(m_pMainDialog));
     const QVariant shownCode = pDialog ? pDialog->property(kDialogCode) : QVariant();
-    const bool bStarted
-        = shownCode.isValid() ? startNetTriage(shownCode.toInt()) : startNetTriage(record().code);
+    const bool bStarted = startNetTriage(shownCode.isValid() ? shownCode.toInt() : record().code);
     if (bStarted || m_bReleased || !pDialog || !pDialog->isVisible())
         return bStarted;
     if (ErrorDialogAssist* pAssist = ErrorDialogAssist::of(this, pDialog))
