@@ -4,7 +4,9 @@
 #                   integrators who ship the plugin in their own installer
 # Both hold what `cmake --install` puts into the application folder, with
 # the shipped Config.xml (data/Config.xml); the installer writes the real
-# one when it knows the folder (packaging/EhConfigXml.nsh).
+# one when it knows the folder (packaging/EhConfigXml.nsh). The ZIP also
+# carries the sdk component (include/, lib/) that an integrator builds
+# against; users of the installer have no use for it.
 set(CPACK_PACKAGE_NAME "${PROJECT_NAME}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "Quillfen")
@@ -20,6 +22,8 @@ set(CPACK_VERBATIM_VARIABLES ON)
 
 set(CPACK_EH_SHIPPED_CONFIG "${PROJECT_SOURCE_DIR}/data/Config.xml")
 set(CPACK_EH_CONFIG_FILE "${EH_INSTALL_PLUGIN_DIR}/Config.xml")
+set(CPACK_EH_BUILD_DIR "${CMAKE_BINARY_DIR}")
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/packaging/EhGeneratorComponents.cmake")
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/packaging/EhShippedConfig.cmake")
 
 # The installer. 64-bit: the programs are, and so is $PROGRAMFILES64 then.

@@ -11,7 +11,9 @@
 #       the uninstaller nothing the installer wrote is left
 #   scripts/test-package-windows.sh zip BUILD_DIR
 #       unpacked into C:\<folder>: the shipped Config.xml, the dialog shows,
-#       Cancel ends with 0, and Diagnose says the tool cannot be started
+#       Cancel ends with 0, and Diagnose says the tool cannot be started; the
+#       example host, cross-built against the unpacked SDK
+#       (scripts/example-test.sh --windows), runs there
 #
 # Both check the deployed tree with scripts/check-deployed.sh first. The
 # packages come from scripts/package-windows.sh (cpack in BUILD_DIR).
@@ -97,6 +99,8 @@ if [ "$mode" = installer ]; then
     echo "test-package-windows installer: installed into $target in $((SECONDS - start)) s"
     [ -f "$app/ErrorHandleDemoHost.exe" ] || fail "nothing was installed into $app"
     check_tree "$app"
+    # What integrators build against is the ZIP's alone.
+    [ ! -e "$app/include" ] && [ ! -e "$app/lib" ] || fail "the installer carries the SDK"
 
     config=$app/plugins/ErrorHandleUIPlugin/Config.xml
     expected="<NetTriagePath>$(sed 's/&/\&amp;/g' <<<"$target")\\NetTriage.exe</NetTriagePath>"
@@ -162,6 +166,35 @@ else
         fail "Diagnose with the shipped Config.xml: exit $status: $(cat "$out")"
     [ ! -e "$report_file" ] || fail "a NetTriage ran: $(cat "$report_file")"
     echo "test-package-windows zip: Diagnose says the tool cannot be started (exit 1)"
+
+    # The SDK an integrator builds against: the example host, cross-built
+    # against the unpacked ZIP alone, runs from its folder once Config.xml
+    # names the tool there, as the integrator's installer would write it.
+    for file in include/IUIPlugin.h include/CommonUtils.h include/core_export.h lib/libcore.dll.a \
+        lib/cmake/ErrorHandleUIPlugin/ErrorHandleUIPluginConfig.cmake; do
+        [ -f "$app/$file" ] || fail "the ZIP has no $file"
+    done
+    EH_WINDOWS_QT=${EH_WINDOWS_QT:-$(sed -n 's/^EH_WINDOWS_QT:[A-Z]*=//p' "$build/CMakeCache.txt")}
+    export EH_WINDOWS_QT
+    bash "$root/scripts/example-test.sh" --windows "$app" "$build/package-test-$mode/example" ||
+        fail "the example host did not build against the ZIP"
+    tool="$(eh_wine_c_path "$app")\\NetTriage.exe"
+    printf '<?xml version="1.0" encoding="UTF-8"?>\n<Config><NetTriagePath>%s</NetTriagePath></Config>\n' \
+        "$(sed 's/&/\&amp;/g' <<<"$tool")" >"$app/plugins/ErrorHandleUIPlugin/Config.xml"
+    rm -f "$report_file"
+    timeout 120 wine "$app/ErrorHandleExampleHost.exe" --press diagnose >"$out" 2>&1 ||
+        fail "the example host: exit $?: $(cat "$out")"
+    for line in 'The error dialog is up.' 'The user asked for a diagnosis.' \
+        'Diagnose: the diagnostic tool started.'; do
+        tr -d '\r' <"$out" | grep -qxF "$line" || fail "the example host: no line '$line': $(cat "$out")"
+    done
+    for _ in $(seq 1 100); do
+        [ -s "$report_file" ] && break
+        sleep 0.2
+    done
+    grep -q '^Error 691' "$report_file" 2>/dev/null ||
+        fail "the example host's Diagnose started no NetTriage: $(cat "$report_file" 2>/dev/null)"
+    echo "test-package-windows zip: the example host built against the ZIP; its worker's 691 showed, Diagnose started NetTriage"
 fi
 wineserver -k 2>/dev/null || true
 echo "test-package-windows $mode: passed"
