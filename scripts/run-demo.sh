@@ -3,10 +3,12 @@
 # missing, builds the plugin, the demo host and the sample tool (no tests, no
 # benchmarks), and runs the demo host with the error dialog. With a display it
 # opens the window; without one it writes a screenshot and says where.
-# Arguments go to the demo host (see build/ErrorHandleDemoHost --help).
+# Arguments go to the demo host (see build-demo/ErrorHandleDemoHost --help).
+# It builds in a folder of its own, build-demo/: the test build in build/
+# keeps its tests whichever of the two ran first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build"
+build="$root/build-demo"
 
 "$root/scripts/setup.sh" demo
 

@@ -15,8 +15,8 @@ jobs=$(nproc)
 
 "$root/scripts/setup.sh" test
 
-# The demo's own list must carry the demo's build: configured apart, as
-# run-demo.sh does it, and not built.
+# The demo's own list must carry the demo's build: configured apart with
+# run-demo.sh's preset, and not built.
 cmake -S "$root" --preset demo -B "$root/build-demo-check" >/dev/null
 "$root/scripts/check-packages.sh" --list demo "$root/build-demo-check"
 
