@@ -8,6 +8,13 @@ namespace TriageLaunch {
 
 bool isStartable(const QString& path)
 {
+#ifdef Q_OS_WIN
+    // Windows drops blanks and dots at the end of a name when it opens a
+    // file, so "tool.exe " would start tool.exe; no file name there ends so.
+    // Elsewhere such a name names another file, or none.
+    if (!path.isEmpty() && (path.back().isSpace() || path.back() == QLatin1Char('.')))
+        return false;
+#endif
     const QFileInfo tool(path);
     return !path.isEmpty() && tool.isAbsolute() && tool.isFile();
 }

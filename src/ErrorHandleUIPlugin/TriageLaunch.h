@@ -7,8 +7,10 @@
 // working folder is.
 namespace TriageLaunch {
 
-// An absolute path to a file: a relative one would depend on the host's
-// working folder, and a folder or a missing file starts nothing.
+// An absolute path to a file, taken as written (blanks around it are part of
+// it): a relative one would depend on the host's working folder, and a
+// folder or a missing file starts nothing. On Windows a path that ends in a
+// blank or a dot is none either.
 bool isStartable(const QString& path);
 
 // Starts the tool at `path` detached, with `code` in decimal; whether it

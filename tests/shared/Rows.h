@@ -229,6 +229,20 @@ inline void addConfigRows(const QString& tool, ConfigKinds kinds)
     file("garbage after the element", bare + path + "</NetTriagePath><<<&&", tool);
     file("text kept as written", head + "<Config><NetTriagePath>  /x  </NetTriagePath></Config>",
         QStringLiteral("  /x  "));
+    // Blanks around the path are part of it: a file named so is not the
+    // tool, whatever the system makes of the name.
+    file("pretty-printed around the path",
+        head + "<Config>\n    <NetTriagePath>\n        " + path
+            + "\n    </NetTriagePath>\n</Config>\n",
+        QStringLiteral("\n        ") + tool + QStringLiteral("\n    "));
+    file("a blank before the path", bare + ' ' + path + "</NetTriagePath></Config>",
+        QLatin1Char(' ') + tool);
+    file("a blank after the path", bare + path + " </NetTriagePath></Config>",
+        tool + QLatin1Char(' '));
+    file("a tab after the path", bare + path + "\t</NetTriagePath></Config>",
+        tool + QLatin1Char('\t'));
+    file("a dot after the path", bare + path + ".</NetTriagePath></Config>",
+        tool + QLatin1Char('.'));
     // A broken element gives no path rather than the part before the fault,
     // which may name another file ("C:\\Program" for "C:\\Program Files\\...").
     file("child element inside",
