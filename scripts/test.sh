@@ -14,6 +14,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
 "$root/scripts/setup.sh" test
+# README.md and docs/: no folder of this machine, every link found.
+"$root/scripts/check-docs.sh" "$root"
 
 # The demo's own list must carry the demo's build: configured apart with
 # run-demo.sh's preset, and not built.
