@@ -26,10 +26,12 @@ if [ "${1:-}" = --windows ]; then
     app=${2:?usage: example-test.sh --windows APP_DIR WORK_DIR}
     work=${3:?usage: example-test.sh --windows APP_DIR WORK_DIR}
     : "${EH_WINDOWS_QT:?names no Qt for Windows}"
+    # The toolchain file sets the prefix and root paths to the Qt for
+    # Windows: the package is named by its folder.
     rm -rf "$work"
     cmake -S "$example" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         --toolchain "$root/cmake/toolchains/mingw-w64-x86_64.cmake" \
-        -DEH_WINDOWS_QT="$EH_WINDOWS_QT" -DCMAKE_PREFIX_PATH="$app" -DCMAKE_FIND_ROOT_PATH="$app" \
+        -DEH_WINDOWS_QT="$EH_WINDOWS_QT" -DErrorHandleUIPlugin_DIR="$app/lib/cmake/ErrorHandleUIPlugin" \
         >"$work.log" 2>&1 || { cat "$work.log" >&2; fail "the example did not configure against $app"; }
     cmake --build "$work" >>"$work.log" 2>&1 || { cat "$work.log" >&2; fail "the example did not build"; }
     cmake --install "$work" --prefix "$app" --strip >>"$work.log" 2>&1 ||
