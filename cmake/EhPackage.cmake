@@ -7,7 +7,7 @@
 # one when it knows the folder (packaging/EhConfigXml.nsh).
 set(CPACK_PACKAGE_NAME "${PROJECT_NAME}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_VENDOR "Quillfen")
+set(CPACK_PACKAGE_VENDOR "${EH_VENDOR}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "The error-report plugin of the dial-up connection manager, with a demo host")
 set(CPACK_SYSTEM_NAME win64)
