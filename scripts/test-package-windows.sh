@@ -145,7 +145,7 @@ check_entry() {
 # A program's icon group has every size of the project's icon.
 check_icons() {
     local sizes
-    sizes=$(python3 "$root/tests/package/pe_resources.py" "$1" | sed -n 's/^.*\ticons\t//p')
+    sizes=$(/usr/bin/python3 "$root/tests/package/pe_resources.py" "$1" | sed -n 's/^.*\ticons\t//p')
     [ "$sizes" = "16 24 32 48 256" ] || fail "$(basename "$1") has the icon sizes '$sizes'"
 }
 
@@ -155,7 +155,7 @@ check_start_menu() {
     target=$(eh_wine_c_path "$app")
     link=$(find "$drive" -name 'ErrorHandle Demo Host.lnk' -print -quit)
     [ -n "$link" ] || fail "no start-menu entry for the demo host"
-    icon=$(python3 "$root/tests/package/lnk_icon.py" "$link") || fail "cannot read $link"
+    icon=$(/usr/bin/python3 "$root/tests/package/lnk_icon.py" "$link") || fail "cannot read $link"
     [ "$icon" = "$target\\ErrorHandleDemoHost.exe,0" ] ||
         fail "the start-menu entry shows the icon '$icon', not the demo host's"
     echo "test-package-windows $mode: start menu: ${link#"$drive"/}, icon $icon"

@@ -33,7 +33,7 @@ while [ "$(tr -cd . <<<"$fixed" | wc -c)" -lt 3 ]; do fixed=$fixed.0; done
 
 # field FILE KEY: one value the reader printed for FILE.
 values=$(cd "$tree" && find . -iname '*.exe' -o -iname '*.dll' | sort | sed 's|^\./||' |
-    xargs -d '\n' python3 "$reader")
+    xargs -d '\n' /usr/bin/python3 "$reader")
 field() {
     awk -F '\t' -v f="$1" -v k="$2" '$1 == f && $2 == k { print $3; exit }' <<<"$values"
 }
@@ -71,7 +71,7 @@ done <<<"$values"
 
 # The installer shows the icon too; its uninstaller is written at install
 # time (the package tests install it).
-installer_icons=$(python3 "$reader" "$build/$name.exe" | awk -F '\t' '$2 == "icons" { print $3 }')
+installer_icons=$(/usr/bin/python3 "$reader" "$build/$name.exe" | awk -F '\t' '$2 == "icons" { print $3 }')
 [ "$installer_icons" = "$icon_sizes" ] || fail "$name.exe: icon sizes '$installer_icons', not $icon_sizes"
 
 # What the others carry, for the log.
