@@ -152,7 +152,7 @@ int main(int argc, char* argv[])
     // opens no console window.
     attachParentConsole();
     QCoreApplication::setApplicationName(QStringLiteral("NetTriage"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(NETTRIAGE_VERSION));
 
     const bool console = wantsConsole(argc, argv);
     std::unique_ptr<QCoreApplication> app;
