@@ -9,7 +9,7 @@
 # against; users of the installer have no use for it.
 set(CPACK_PACKAGE_NAME "${PROJECT_NAME}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_VENDOR "Quillfen")
+set(CPACK_PACKAGE_VENDOR "${EH_VENDOR}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "The error-report plugin of the dial-up connection manager, with a demo host")
 set(CPACK_SYSTEM_NAME win64)
@@ -31,15 +31,29 @@ set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_PACKAGE_NAME "${PROJECT_NAME} ${PROJECT_VERSION}")
 set(CPACK_NSIS_DISPLAY_NAME "${PROJECT_NAME} ${PROJECT_VERSION}")
 set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
-set(CPACK_PACKAGE_EXECUTABLES ErrorHandleDemoHost "ErrorHandle Demo Host")
-set(CPACK_NSIS_EXECUTABLES_DIRECTORY ".")
+# The icon the programs carry, on the installer and the uninstaller too.
+set(CPACK_NSIS_MUI_ICON "${EH_WINDOWS_ICON}")
+set(CPACK_NSIS_MUI_UNIICON "${EH_WINDOWS_ICON}")
+# The Start-menu entry names its icon (the demo host's own); Add/Remove
+# Programs shows the same one.
+set(EH_START_MENU_ENTRY "ErrorHandle Demo Host")
+set(CPACK_NSIS_CREATE_ICONS_EXTRA
+"  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\${EH_START_MENU_ENTRY}.lnk\" \"$INSTDIR\\ErrorHandleDemoHost.exe\" \"\" \"$INSTDIR\\ErrorHandleDemoHost.exe\" 0")
+set(CPACK_NSIS_DELETE_ICONS_EXTRA
+"  Delete \"$SMPROGRAMS\\$MUI_TEMP\\${EH_START_MENU_ENTRY}.lnk\"")
 set(CPACK_NSIS_INSTALLED_ICON_NAME "ErrorHandleDemoHost.exe")
 string(REPLACE "/" "\\" eh_config_file "${CPACK_EH_CONFIG_FILE}")
 set(CPACK_NSIS_DEFINES
 "  Target amd64-unicode
   !define EH_CONFIG_XML \"${eh_config_file}\"
   !define EH_TOOL_EXE \"NetTriage.exe\"
-  !include \"${CMAKE_CURRENT_LIST_DIR}/packaging/EhConfigXml.nsh\"")
-set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "  !insertmacro EhWriteConfigXml")
+  !define EH_UNINSTALL_KEY \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\"
+  !define EH_LOCATION_KEY \"Software\\${CPACK_PACKAGE_VENDOR}\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\"
+  !include \"${CMAKE_CURRENT_LIST_DIR}/packaging/EhConfigXml.nsh\"
+  !include \"${CMAKE_CURRENT_LIST_DIR}/packaging/EhUpgrade.nsh\"")
+# An upgrade first removes the copy installed before (packaging/EhUpgrade.nsh).
+set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "  !insertmacro EhRemoveInstalledCopy")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "  !insertmacro EhWriteConfigXml
+  !insertmacro EhWriteEstimatedSize")
 
 include(CPack)

@@ -31,6 +31,7 @@ test_packages=(
     nsis                              # makensis: the Windows installer (cpack -G NSIS)
     qt6-base-dev qt6-tools-dev        # the Qt 6 build (preset qt6): Core/Gui/Widgets/Test,
     qt6-l10n-tools pkgconf            #   LinguistTools for CMake, lrelease; Qt 6 asks pkg-config
+    qt6-tools-dev-tools               #   qtplugininfo, which reads the plugin's metadata
     libkf5widgetsaddons-dev           # KMessageDialog, bench_cold's second peer (Qt 5)
     # The AT-SPI client test (tests/a11y) runs the demo host under Xvfb with
     # a D-Bus session and the accessibility registry.

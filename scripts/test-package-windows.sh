@@ -14,13 +14,20 @@
 #       Cancel ends with 0, and Diagnose says the tool cannot be started; the
 #       example host, cross-built against the unpacked SDK
 #       (scripts/example-test.sh --windows), runs there
+#   scripts/test-package-windows.sh upgrade BUILD_DIR
+#       an older installer (the same tree packed as version 0.9.0, with a
+#       file the newer one does not ship) into C:\<folder>, then the build's
+#       installer over it: one Add/Remove Programs entry, the newer version,
+#       exactly the newer package's files and a Config.xml written anew; then
+#       the same installer into another folder, which removes the first copy;
+#       then one uninstall leaves nothing
 #
 # Both check the deployed tree with scripts/check-deployed.sh first. The
 # packages come from scripts/package-windows.sh (cpack in BUILD_DIR).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-mode=${1:?usage: test-package-windows.sh installer|zip BUILD_DIR}
-build=$(cd "${2:?usage: test-package-windows.sh installer|zip BUILD_DIR}" && pwd)
+mode=${1:?usage: test-package-windows.sh installer|zip|upgrade BUILD_DIR}
+build=$(cd "${2:?usage: test-package-windows.sh installer|zip|upgrade BUILD_DIR}" && pwd)
 
 # One X server for the whole run.
 if [ -z "${EH_PACKAGE_TEST_XVFB:-}" ]; then
@@ -29,11 +36,18 @@ fi
 # Wine takes the command line and file names in the locale's encoding.
 export LC_ALL=C.UTF-8
 
-name=$(sed -n 's/^set(CPACK_PACKAGE_FILE_NAME "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+# What CPack was configured with.
+cpack_value() {
+    sed -n "s/^set($1 \"\\(.*\\)\")\$/\\1/p" "$build/CPackConfig.cmake"
+}
+name=$(cpack_value CPACK_PACKAGE_FILE_NAME)
+version=$(cpack_value CPACK_PACKAGE_VERSION)
+vendor=$(cpack_value CPACK_PACKAGE_VENDOR)
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\'$(cpack_value CPACK_PACKAGE_INSTALL_REGISTRY_KEY)
 case "$mode" in
-    installer) package=$build/$name.exe ;;
+    installer | upgrade) package=$build/$name.exe ;;
     zip) package=$build/$name.zip ;;
-    *) echo "test-package-windows: unknown mode '$mode' (installer or zip)" >&2; exit 2 ;;
+    *) echo "test-package-windows: unknown mode '$mode' (installer, zip or upgrade)" >&2; exit 2 ;;
 esac
 [ -f "$package" ] || { echo "test-package-windows: $package is missing (scripts/package-windows.sh)" >&2; exit 1; }
 
@@ -80,47 +94,119 @@ check_tree() {
     done
 }
 
-report_file=$drive/report.txt
-export NETTRIAGE_REPORT_FILE
-NETTRIAGE_REPORT_FILE=$(eh_wine_c_path "$report_file")
-
-if [ "$mode" = installer ]; then
-    before=$(snapshot)
-    cp "$package" "$drive/setup.exe"
-    app=$drive/$folder
-    target=$(eh_wine_c_path "$app")
-    # /D= last and unquoted; cmd passes the line on as it is (^& for &).
-    start=$SECONDS
-    wine cmd /c "C:\\setup.exe /S /D=$(sed 's/&/^\&/g' <<<"$target")" ||
-        fail "the installer failed: exit $?"
+# The installer, silent, into a folder of drive C: (/D= last and unquoted;
+# cmd passes the line on as it is, ^& for &).
+install() {
+    local setup=$1 app=$2 start=$SECONDS
+    cp "$setup" "$drive/setup.exe"
+    wine cmd /c "C:\\setup.exe /S /D=$(eh_wine_c_path "$app" | sed 's/&/^\&/g')" ||
+        fail "the installer $(basename "$setup") failed: exit $?"
     wineserver -w
     rm "$drive/setup.exe"
-    before=$(grep -vxF './setup.exe' <<<"$before")
-    echo "test-package-windows installer: installed into $target in $((SECONDS - start)) s"
-    [ -f "$app/ErrorHandleDemoHost.exe" ] || fail "nothing was installed into $app"
-    check_tree "$app"
-    # What integrators build against is the ZIP's alone.
-    [ ! -e "$app/include" ] && [ ! -e "$app/lib" ] || fail "the installer carries the SDK"
+    echo "test-package-windows $mode: $(basename "$setup") installed into $(eh_wine_c_path "$app") in $((SECONDS - start)) s"
+}
 
+# The Add/Remove Programs entry, exported: the value keeps every letter (reg
+# writes UTF-16); on a pipe it would come in the console's code page.
+entry=
+read_entry() {
+    wine reg export "$key" 'C:\uninstall.reg' >/dev/null 2>&1 || fail "no Add/Remove Programs entry $key"
+    entry=$(iconv -f UTF-16 -t UTF-8 "$drive/uninstall.reg" | tr -d '\r')
+    rm "$drive/uninstall.reg"
+}
+entry_value() {
+    sed -n "s/^\"$1\"=\\(.*\\)\$/\\1/p" <<<"$entry" | sed 's/^"\(.*\)"$/\1/; s/\\\\/\\/g; s/\\"/"/g'
+}
+
+# The one entry of the package, as Add/Remove Programs shows it: name,
+# version, publisher, icon, size and the uninstaller of the folder APP.
+check_entry() {
+    local app=$1 expected_version=$2 target icon size kib
+    target=$(eh_wine_c_path "$app")
+    entries=$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' 2>/dev/null |
+        tr -d '\r' | grep -ci "\\\\Uninstall\\\\${key##*\\}\$" || true)
+    [ "$entries" -eq 1 ] || fail "$entries Add/Remove Programs entries named ${key##*\\}, not one"
+    read_entry
+    [ "$(entry_value UninstallString)" = "\"$target\\Uninstall.exe\"" ] ||
+        fail "Add/Remove Programs names no uninstaller in $target: '$(entry_value UninstallString)'"
+    [ "$(entry_value DisplayVersion)" = "$expected_version" ] ||
+        fail "Add/Remove Programs shows version '$(entry_value DisplayVersion)', not $expected_version"
+    [ "$(entry_value Publisher)" = "$vendor" ] ||
+        fail "Add/Remove Programs shows publisher '$(entry_value Publisher)', not $vendor"
+    icon=$(entry_value DisplayIcon)
+    [ "$icon" = "$target\\ErrorHandleDemoHost.exe" ] || fail "Add/Remove Programs shows the icon of '$icon'"
+    check_icons "$app/ErrorHandleDemoHost.exe"
+    check_icons "$app/Uninstall.exe"
+    size=$(entry_value EstimatedSize)
+    kib=$(du -sk --apparent-size "$app" | cut -f1)
+    [[ "$size" == dword:* ]] && (( 16#${size#dword:} * 10 > kib * 9 && 16#${size#dword:} * 10 < kib * 11 )) ||
+        fail "Add/Remove Programs shows the size '$size', the folder has $kib KiB"
+    echo "test-package-windows $mode: Add/Remove Programs: $(entry_value DisplayName), version $expected_version, $vendor, $((16#${size#dword:})) KiB, the icon of $icon"
+}
+
+# A program's icon group has every size of the project's icon.
+check_icons() {
+    local sizes
+    sizes=$(/usr/bin/python3 "$root/tests/package/pe_resources.py" "$1" | sed -n 's/^.*\ticons\t//p')
+    [ "$sizes" = "16 24 32 48 256" ] || fail "$(basename "$1") has the icon sizes '$sizes'"
+}
+
+# The Start-menu entry of the folder APP shows the demo host's icon.
+check_start_menu() {
+    local app=$1 target icon
+    target=$(eh_wine_c_path "$app")
+    link=$(find "$drive" -name 'ErrorHandle Demo Host.lnk' -print -quit)
+    [ -n "$link" ] || fail "no start-menu entry for the demo host"
+    icon=$(/usr/bin/python3 "$root/tests/package/lnk_icon.py" "$link") || fail "cannot read $link"
+    [ "$icon" = "$target\\ErrorHandleDemoHost.exe,0" ] ||
+        fail "the start-menu entry shows the icon '$icon', not the demo host's"
+    echo "test-package-windows $mode: start menu: ${link#"$drive"/}, icon $icon"
+}
+
+# Config.xml of the folder APP names its NetTriage.
+check_config() {
+    local app=$1 target text expected
+    target=$(eh_wine_c_path "$app")
     config=$app/plugins/ErrorHandleUIPlugin/Config.xml
     expected="<NetTriagePath>$(sed 's/&/\&amp;/g' <<<"$target")\\NetTriage.exe</NetTriagePath>"
     text=$(iconv -f UTF-16 -t UTF-8 "$config") || fail "$config is not UTF-16: $(od -c "$config" | head -3)"
     grep -qF "$expected" <<<"$text" || fail "$config does not name the installed NetTriage: $text"
     # The reader of the plugin gets the same as any XML reader.
     grep -q 'encoding="UTF-16"' <<<"$text" || fail "$config does not declare its encoding: $text"
+}
 
-    link=$(find "$drive" -name 'ErrorHandle Demo Host.lnk' -print -quit)
-    [ -n "$link" ] || fail "no start-menu entry for the demo host"
-    key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\ErrorHandleUIPlugin'
-    # Exported, the value keeps every letter (reg writes UTF-16); on a pipe it
-    # would come in the console's code page.
-    wine reg export "$key" 'C:\uninstall.reg' >/dev/null 2>&1 || fail "no Add/Remove Programs entry $key"
-    uninstaller=$(iconv -f UTF-16 -t UTF-8 "$drive/uninstall.reg" | tr -d '\r' |
-        sed -n 's/^"UninstallString"="\(.*\)"$/\1/p' | sed 's/\\\\/\\/g; s/\\"/"/g')
-    rm "$drive/uninstall.reg"
-    [ "$uninstaller" = "\"$target\\Uninstall.exe\"" ] ||
-        fail "Add/Remove Programs names no uninstaller in $target: '$uninstaller'"
-    echo "test-package-windows installer: Config.xml names $target\\NetTriage.exe; start menu: ${link#"$drive"/}"
+report_file=$drive/report.txt
+export NETTRIAGE_REPORT_FILE
+NETTRIAGE_REPORT_FILE=$(eh_wine_c_path "$report_file")
+
+# The uninstaller, as Add/Remove Programs starts it; silent, it returns at
+# once and goes on from a copy of itself. Then nothing the installers wrote
+# is left.
+uninstall() {
+    local app=$1
+    wine "$app/Uninstall.exe" /S || fail "the uninstaller failed: exit $?"
+    wineserver -w
+    [ ! -e "$app" ] || fail "left after the uninstall: $(cd "$app" && find . | head -20)"
+    [ ! -e "$link" ] || fail "the start-menu entry is left: $link"
+    wine reg query "$key" >/dev/null 2>&1 && fail "the Add/Remove Programs entry is left: $key"
+    left=$(comm -13 <(echo "$before") <(snapshot))
+    [ -z "$left" ] || fail "the uninstaller left: $left"
+    echo "test-package-windows $mode: the uninstaller removed every file, the start-menu entry and the Add/Remove Programs entry"
+}
+
+if [ "$mode" = installer ]; then
+    before=$(snapshot)
+    app=$drive/$folder
+    target=$(eh_wine_c_path "$app")
+    install "$package" "$app"
+    [ -f "$app/ErrorHandleDemoHost.exe" ] || fail "nothing was installed into $app"
+    check_tree "$app"
+    # What integrators build against is the ZIP's alone.
+    [ ! -e "$app/include" ] && [ ! -e "$app/lib" ] || fail "the installer carries the SDK"
+    check_config "$app"
+    check_start_menu "$app"
+    check_entry "$app" "$version"
+    echo "test-package-windows installer: Config.xml names $target\\NetTriage.exe"
 
     rm -f "$report_file"
     host "$app" --press diagnose 691 || fail "Diagnose: exit $?: $(cat "$out")"
@@ -136,16 +222,64 @@ if [ "$mode" = installer ]; then
     sed 's/^/    /' "$report_file"
     rm -f "$report_file"
 
-    # As Add/Remove Programs starts it; silent, it returns at once and
-    # goes on from a copy of itself.
-    wine "$app/Uninstall.exe" /S || fail "the uninstaller failed: exit $?"
-    wineserver -w
-    [ ! -e "$app" ] || fail "left after the uninstall: $(cd "$app" && find . | head -20)"
-    [ ! -e "$link" ] || fail "the start-menu entry is left: $link"
-    wine reg query "$key" >/dev/null 2>&1 && fail "the Add/Remove Programs entry is left: $key"
-    left=$(comm -13 <(echo "$before") <(snapshot))
-    [ -z "$left" ] || fail "the uninstaller left: $left"
-    echo "test-package-windows installer: the uninstaller removed every file, the start-menu entry and the Add/Remove Programs entry"
+    uninstall "$app"
+elif [ "$mode" = upgrade ]; then
+    # The older installer: the same tree packed as another version, with a
+    # catalog the newer one no longer ships.
+    old_version=0.9.0
+    old=$build/package-test-upgrade/old
+    rm -rf "$old"
+    stale=plugins/ErrorHandleUIPlugin/translations/ErrorHandleUIPlugin_fr.qm
+    mkdir -p "$old/extra/$(dirname "$stale")"
+    echo "a catalog of the older version only" >"$old/extra/$stale"
+    defines=()
+    for variable in CPACK_PACKAGE_VERSION CPACK_PACKAGE_FILE_NAME CPACK_NSIS_PACKAGE_NAME \
+        CPACK_NSIS_DISPLAY_NAME; do
+        value=$(cpack_value $variable)
+        defines+=(-D "$variable=${value//"$version"/$old_version}")
+    done
+    start=$SECONDS
+    (cd "$build" && cpack -G NSIS -B "$old" "${defines[@]}" \
+        -D "CPACK_INSTALLED_DIRECTORIES=$old/extra;.") >"$old/cpack.log" 2>&1 ||
+        { tail -20 "$old/cpack.log" >&2; fail "cpack made no installer of version $old_version"; }
+    old_package=$old/${name//"$version"/$old_version}.exe
+    [ -f "$old_package" ] || fail "cpack made no $old_package"
+    echo "test-package-windows upgrade: $(basename "$old_package") made in $((SECONDS - start)) s"
+
+    before=$(snapshot)
+    app=$drive/$folder
+    install "$old_package" "$app"
+    [ -f "$app/$stale" ] || fail "the older installer did not install $stale"
+    check_entry "$app" "$old_version"
+    # A Config.xml that is not the installer's: the upgrade writes its own.
+    echo '<Config/>' >"$app/plugins/ErrorHandleUIPlugin/Config.xml"
+
+    # What the newer installer holds, as CPack staged it, and its uninstaller.
+    staged=$(find "$build/_CPack_Packages" -mindepth 3 -maxdepth 3 -type d -path "*/NSIS/$name" -print -quit)
+    [ -n "$staged" ] || fail "no staged tree of $name below $build/_CPack_Packages"
+    shipped=$( (cd "$staged" && find . -type f && echo ./Uninstall.exe) | sort)
+
+    install "$package" "$app"
+    installed=$( (cd "$app" && find . -type f) | sort)
+    [ "$installed" = "$shipped" ] ||
+        fail "after the upgrade the folder is not the newer package: $(diff <(echo "$shipped") <(echo "$installed") | grep '^[<>]')"
+    check_config "$app"
+    check_entry "$app" "$version"
+    check_start_menu "$app"
+    echo "test-package-windows upgrade: $old_version -> $version in place: the newer files only, Config.xml written anew"
+
+    # The same version into another folder: the copy there goes first.
+    other="$drive/Other Folder"
+    install "$package" "$other"
+    [ ! -e "$app" ] || fail "the copy in $(eh_wine_c_path "$app") is left: $(cd "$app" && find . | head -20)"
+    installed=$( (cd "$other" && find . -type f) | sort)
+    [ "$installed" = "$shipped" ] || fail "the folder is not the package: $(diff <(echo "$shipped") <(echo "$installed") | grep '^[<>]')"
+    check_config "$other"
+    check_entry "$other" "$version"
+    check_start_menu "$other"
+    echo "test-package-windows upgrade: installed into $(eh_wine_c_path "$other"), the copy in $(eh_wine_c_path "$app") removed"
+
+    uninstall "$other"
 else
     mkdir -p "$drive/$folder"
     (cd "$drive/$folder" && cmake -E tar xf "$package")

@@ -168,9 +168,9 @@ void tst_Plugin::metaData()
 #ifdef QT_NO_DEBUG
     QCOMPARE(meta.value("debug").toBool(), false);
 #endif
-    // No metadata file: the host finds no custom metadata (Qt leaves the
-    // empty object out of the block).
-    QVERIFY(meta.value("MetaData").isUndefined() || meta.value("MetaData").isObject());
+    // The custom metadata is there, an empty object, as Qt's own tools expect
+    // it of a plugin.
+    QVERIFY(meta.value("MetaData").isObject());
     QVERIFY(meta.value("MetaData").toObject().isEmpty());
 
     // A plain class: nothing of its own for the meta-object system to call.

@@ -3,6 +3,9 @@
 #include "ErrorHandleUIDefines.h"
 #include "ErrorHandleUIService.h"
 
+#include <QPointer>
+#include <QtPlugin>
+
 ErrorHandleUIPlugin::ErrorHandleUIPlugin()
     : QObject(nullptr)
 {
@@ -134,3 +137,28 @@ int ErrorHandleUIPlugin::Notify(int what, int wParam, int lParam)
     Q_UNUSED(lParam)
     return 0;
 }
+
+// The plugin's metadata: IID and class name "ErrorHandleUIPlugin" and an empty
+// "MetaData" object. moc leaves an empty object out of the block it writes for
+// Q_PLUGIN_METADATA, and Qt's own tools (qtplugininfo) then take the plugin's
+// user data for invalid; the block is therefore written here, in moc's form
+// (a CBOR map keyed by Qt's metadata numbers: 2 IID, 3 class name, 4 MetaData),
+// and exported with Qt's own macros.
+#define EH_PLUGIN_NAME_CBOR                                                                        \
+    0x73, 'E', 'r', 'r', 'o', 'r', 'H', 'a', 'n', 'd', 'l', 'e', 'U', 'I', 'P', 'l', 'u', 'g',     \
+        'i', 'n'
+#define EH_PLUGIN_METADATA_CBOR                                                                    \
+    0xbf, 0x02, EH_PLUGIN_NAME_CBOR, 0x03, EH_PLUGIN_NAME_CBOR, 0x04, 0xa0, 0xff
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+static constexpr unsigned char qt_pluginMetaDataV2_ErrorHandleUIPlugin[]
+    = {EH_PLUGIN_METADATA_CBOR};
+QT_MOC_EXPORT_PLUGIN_V2(
+    ErrorHandleUIPlugin, ErrorHandleUIPlugin, qt_pluginMetaDataV2_ErrorHandleUIPlugin)
+#else
+QT_PLUGIN_METADATA_SECTION
+static constexpr unsigned char qt_pluginMetaData[]
+    = {'Q', 'T', 'M', 'E', 'T', 'A', 'D', 'A', 'T', 'A', ' ', '!', 0, QT_VERSION_MAJOR,
+        QT_VERSION_MINOR, qPluginArchRequirements(), EH_PLUGIN_METADATA_CBOR};
+QT_MOC_EXPORT_PLUGIN(ErrorHandleUIPlugin, ErrorHandleUIPlugin)
+#endif

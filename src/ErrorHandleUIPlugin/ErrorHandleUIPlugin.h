@@ -14,7 +14,7 @@ class ErrorHandleUIService;
 class ErrorHandleUIPlugin : public QObject, public IUIPlugin, public INotify
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID "ErrorHandleUIPlugin")
+    // The plugin metadata and entry points are in ErrorHandleUIPlugin.cpp.
     Q_INTERFACES(IBasePlugin IUIPlugin INotify)
 
 public:

@@ -3,6 +3,7 @@
 
 #include "DemoHost.h"
 #include "HostOptions.h"
+#include "ParentConsole.h"
 
 #include "Change.h"
 
@@ -101,6 +102,7 @@ void applyLanguage(const QString& language)
 
 int main(int argc, char* argv[])
 {
+    attachParentConsole();
     useOffscreenWhenHeadless();
     s_qtHandler = qInstallMessageHandler(hostLog);
     // As a host must: Qt 5 scales nothing by itself, and the plugin's dialog

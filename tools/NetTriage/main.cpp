@@ -1,6 +1,7 @@
 // NetTriage: explains a dial-up error code and the first steps to try.
 // Started detached by the error dialog with one argument, the code in decimal.
 
+#include "ParentConsole.h"
 #include "knowledge.h"
 
 #include <QApplication>
@@ -78,24 +79,6 @@ void loadCatalog(QCoreApplication* app, const QString& language)
         QApplication::setLayoutDirection(Qt::RightToLeft);
 }
 
-#ifdef Q_OS_WIN
-// A GUI-subsystem program, so that the plugin's detached start opens no
-// console window. Started from a console instead, it writes its help and
-// report there, unless they are redirected to a file or a pipe already.
-void attachParentConsole()
-{
-    const bool outMissing = GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_UNKNOWN;
-    const bool errMissing = GetFileType(GetStdHandle(STD_ERROR_HANDLE)) == FILE_TYPE_UNKNOWN;
-    if (!(outMissing || errMissing) || !AttachConsole(ATTACH_PARENT_PROCESS))
-        return;
-    FILE* stream = nullptr;
-    if (outMissing)
-        freopen_s(&stream, "CONOUT$", "w", stdout);
-    if (errMissing)
-        freopen_s(&stream, "CONOUT$", "w", stderr);
-}
-#endif
-
 // Strict: optional sign and ASCII digits only, within the 32-bit range.
 bool parseCode(const QString& text, int* code)
 {
@@ -165,11 +148,11 @@ int usageError(const QString& message)
 
 int main(int argc, char* argv[])
 {
-#ifdef Q_OS_WIN
+    // A GUI-subsystem program on Windows, so that the plugin's detached start
+    // opens no console window.
     attachParentConsole();
-#endif
     QCoreApplication::setApplicationName(QStringLiteral("NetTriage"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(NETTRIAGE_VERSION));
 
     const bool console = wantsConsole(argc, argv);
     std::unique_ptr<QCoreApplication> app;

@@ -1,6 +1,11 @@
-// Renders the warning icon shipped in data/warning.png.
-// Usage: icongen OUT.png [SIZE]   (run with QT_QPA_PLATFORM=offscreen)
+// Renders the warning icon: the one shipped in data/warning.png, and the
+// Windows icon of the programs and the installer, made at build time.
+// Usage: icongen OUT.png [SIZE]
+//        icongen OUT.ico          (16, 24, 32, 48 and 256 px in one file)
 
+#include <QBuffer>
+#include <QDataStream>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -86,17 +91,91 @@ QImage renderWarning(int size)
     return img.convertToFormat(QImage::Format_ARGB32);
 }
 
+// The sizes Windows picks from: small and large icons at 96 DPI and above,
+// and the 256 px one of Explorer's large views.
+constexpr int kIconSizes[] = {16, 24, 32, 48, 256};
+
+// One image of an .ico file: a DIB (32-bit with alpha, bottom-up, then an
+// all-zero AND mask) below 256 px, PNG at 256 px, as Windows' own icons hold.
+QByteArray iconImage(const QImage& image)
+{
+    QByteArray data;
+    if (image.width() >= 256) {
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return data;
+    }
+    const int width = image.width();
+    const int height = image.height();
+    const int maskStride = ((width + 31) / 32) * 4;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    // BITMAPINFOHEADER: the height counts the colour rows and the mask rows.
+    out << quint32(40) << qint32(width) << qint32(height * 2) << quint16(1) << quint16(32)
+        << quint32(0) << quint32(width * height * 4 + maskStride * height) << qint32(0) << qint32(0)
+        << quint32(0) << quint32(0);
+    for (int y = height - 1; y >= 0; --y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            out << quint8(qBlue(line[x])) << quint8(qGreen(line[x])) << quint8(qRed(line[x]))
+                << quint8(qAlpha(line[x]));
+        }
+    }
+    data.append(QByteArray(maskStride * height, '\0'));
+    return data;
+}
+
+bool writeIco(const QString& path)
+{
+    QList<QByteArray> images;
+    for (const int size : kIconSizes)
+        images << iconImage(renderWarning(size));
+
+    QByteArray file;
+    QDataStream out(&file, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    // ICONDIR, then one ICONDIRENTRY per image (0 stands for 256 px).
+    out << quint16(0) << quint16(1) << quint16(images.size());
+    quint32 offset = 6 + 16 * quint32(images.size());
+    for (int i = 0; i < images.size(); ++i) {
+        const int size = kIconSizes[i];
+        out << quint8(size % 256) << quint8(size % 256) << quint8(0) << quint8(0) << quint16(1)
+            << quint16(32) << quint32(images.at(i).size()) << offset;
+        offset += quint32(images.at(i).size());
+    }
+    for (const QByteArray& image : images)
+        file.append(image);
+
+    QFile ico(path);
+    return ico.open(QIODevice::WriteOnly) && ico.write(file) == file.size() && ico.flush();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    // Nothing is shown: the build runs it without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
 
     const QStringList args = app.arguments();
     if (args.size() < 2 || args.size() > 3) {
-        err << "usage: icongen OUT.png [SIZE]\n";
+        err << "usage: icongen OUT.png [SIZE] | icongen OUT.ico\n";
         return 2;
+    }
+    if (args.at(1).endsWith(QLatin1String(".ico"), Qt::CaseInsensitive)) {
+        if (args.size() != 2) {
+            err << "icongen: an .ico holds every size; no SIZE\n";
+            return 2;
+        }
+        if (!writeIco(args.at(1))) {
+            err << "icongen: cannot write " << args.at(1) << '\n';
+            return 1;
+        }
+        return 0;
     }
     int size = 256;
     if (args.size() == 3) {
