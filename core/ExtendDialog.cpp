@@ -46,9 +46,11 @@ ExtendDialog::ExtendDialog(QWidget* parent, Qt::WindowFlags flags, enWidgetType 
         type == WIDGET_TYPE_MESSAGE ? QPalette::HighlightedText : QPalette::WindowText);
     // The caption in the regular weight of the dialog font, as Windows 10
     // and 11 draw window captions: no second font face to load for it.
-    // High enough for the title at any logical DPI.
-    m_pTitleLabel->setFixedHeight(
-        qMax(kTitleStripHeight, m_pTitleLabel->fontMetrics().height() + 6));
+    // Given for 96 DPI like the dialogs' sizes, so it follows the DPI the
+    // fonts are laid out at; high enough for the title at any of them.
+    const qreal scale = logicalDpiY() / 96.0;
+    m_pTitleLabel->setFixedHeight(qMax(qRound(kTitleStripHeight * scale),
+        m_pTitleLabel->fontMetrics().height() + qRound(6 * scale)));
     m_pFrameLayout->addWidget(m_pTitleLabel);
 }
 

@@ -5,13 +5,16 @@
 # folder under Program Files; then the installed demo host on Qt's windows
 # platform under Xvfb, end to end: the error dialog is shown and
 # photographed, then Diagnose is pressed and the report of the installed
-# NetTriage it started is read.
+# NetTriage it started is read. Then at 125 % and 150 % (LogPixels 120 and
+# 144), the installed demo host and the build tree's, each checks from its
+# widgets that the dialog shows 691 (and German 718) whole.
 #
 #   scripts/demo-windows.sh [--docs] [BUILD_DIR]     (default: build-windows)
 #
 # Expects the Windows build of scripts/test-windows.sh in BUILD_DIR (builds
-# it when missing) and makes the packages. The screenshot goes to
-# BUILD_DIR/demo-windows.png, and with --docs also to docs/dialog-windows.png.
+# it when missing) and makes the packages. The screenshots go to
+# BUILD_DIR/demo-windows.png and demo-windows-125.png, and with --docs also
+# to docs/dialog-windows.png and docs/dialog-windows-125.png.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 docs=0
@@ -41,13 +44,7 @@ export LC_ALL=C.UTF-8
 eh_wine_bare_prefix "$build/wine-desktop"
 drive=$WINEPREFIX/drive_c
 cd "$drive"
-# Wine has none of Windows' UI fonts; the sans serif of the machine stands
-# in for them, as Segoe UI or Tahoma would on Windows.
-for face in "Segoe UI" Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "MS Sans Serif"; do
-    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ /d "DejaVu Sans" /f \
-        >/dev/null 2>&1
-done
-wineserver -w
+eh_wine_ui_fonts
 
 cp "$build/$name.exe" "$drive/setup.exe"
 wine cmd /c 'C:\setup.exe /S' || { echo "demo-windows: the installer failed: exit $?" >&2; exit 1; }
@@ -65,10 +62,28 @@ rm -f "$shot" "$report"
 export NETTRIAGE_REPORT_FILE
 NETTRIAGE_REPORT_FILE=$(eh_wine_c_path "$report")
 
-run() {
+run_host() {
+    local host=$1
+    shift
     timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
-        wine "$app/ErrorHandleDemoHost.exe" "$@" 2> >(
-            grep -v -e 'fromWinHICON' -e 'X connection to' >&2)
+        wine "$host" "$@" 2> >(grep -v -e 'fromWinHICON' -e 'X connection to' >&2)
+}
+run() {
+    run_host "$app/ErrorHandleDemoHost.exe" "$@"
+}
+
+# At each DPI the host's own check that the dialog is whole (--check-fit
+# exits 1 when a text is cut); `host` and `where` name what is run.
+check_fit_at() {
+    local host=$1 where=$2 dpi
+    for dpi in 120 144; do
+        eh_wine_dpi "$dpi"
+        for args in "691" "691 --language de" "718 --language de"; do
+            # shellcheck disable=SC2086
+            run_host "$host" --check-fit $args | grep '^Fit:' | sed "s/^/$where, $dpi DPI, $args: /" ||
+                { echo "demo-windows: $where at $dpi DPI, $args: the dialog is not whole" >&2; exit 1; }
+        done
+    done
 }
 
 run --screenshot 'C:\demo-windows.png'
@@ -91,7 +106,27 @@ fi
 echo "The installed NetTriage reported:"
 sed 's/^/    /' "$report"
 
+# 125 %, as most laptops ship: the demo host turns Qt's scaling on, which
+# leaves a ratio of 1 and the fonts at 120 DPI.
+shot125=$build/demo-windows-125.png
+rm -f "$shot125"
+eh_wine_dpi 120
+run --check-fit --screenshot 'C:\demo-windows-125.png'
+mv "$drive/demo-windows-125.png" "$shot125" 2>/dev/null || true
+[ -s "$shot125" ] || { echo "demo-windows: no PNG was written to $shot125" >&2; exit 1; }
+check_fit_at "$app/ErrorHandleDemoHost.exe" installed
+wineserver -k 2>/dev/null || true
+
+# The build tree's demo host, with Qt and the runtime from the build machine.
+eh_wine_prefix "$build/wine-dpi"
+eh_wine_ui_fonts
+eh_wine_dll_path "$build"
+check_fit_at "$build/ErrorHandleDemoHost.exe" "build tree"
+eh_wine_dpi 96
+wineserver -k 2>/dev/null || true
+
 if [ "$docs" -eq 1 ]; then
     cp "$shot" "$root/docs/dialog-windows.png"
-    echo "Written: docs/dialog-windows.png"
+    cp "$shot125" "$root/docs/dialog-windows-125.png"
+    echo "Written: docs/dialog-windows.png, docs/dialog-windows-125.png"
 fi

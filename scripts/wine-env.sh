@@ -9,6 +9,8 @@
 #                             a Windows machine with nothing else on it: no
 #                             WINEPATH, no Qt settings, no drive Z:
 #   eh_wine_c_path UNIX_PATH  prints a path under the prefix's drive_c as C:\…
+#   eh_wine_ui_fonts          the machine's sans serif for Windows' UI fonts
+#   eh_wine_dpi DPI           the system DPI (LogPixels: 96, 120, 144…)
 #
 # WINEDEBUG is quiet unless the caller set it.
 
@@ -62,4 +64,25 @@ eh_wine_bare_prefix() {
 eh_wine_c_path() {
     local rest=${1#"$WINEPREFIX/drive_c"}
     printf 'C:%s' "${rest//\//\\}"
+}
+
+# Wine has none of Windows' UI fonts; the sans serif of the machine stands
+# in for them, as Segoe UI or Tahoma would on Windows.
+eh_wine_ui_fonts() {
+    local face
+    for face in "Segoe UI" Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "MS Sans Serif"; do
+        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ \
+            /d "DejaVu Sans" /f >/dev/null 2>&1
+    done
+    wineserver -w
+}
+
+# Where Windows keeps the system DPI; read by the next program started.
+eh_wine_dpi() {
+    local key
+    for key in 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
+        'HKCU\Control Panel\Desktop'; do
+        wine reg add "$key" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    done
+    wineserver -w
 }

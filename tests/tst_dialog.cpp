@@ -329,6 +329,10 @@ class tst_Dialog : public QObject
 {
     Q_OBJECT
 
+public:
+    // Before the application object: how a host sets Qt's scaling up.
+    static void initMain();
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -360,6 +364,9 @@ private slots:
     void dialogAtDpi();
     void dialogScalesWithDpi_data();
     void dialogScalesWithDpi();
+    void catalogAtScale();
+    void everyModeAndScale_data();
+    void everyModeAndScale();
     void buttonsStayReachable_data();
     void buttonsStayReachable();
     void icon_data();
@@ -1085,6 +1092,238 @@ void tst_Dialog::dialogScalesWithDpi()
     QFETCH(QString, layout);
     const QByteArray failure = runChild(
         QStringLiteral("dialogAtDpi"), env << QStringLiteral("EH_EXPECT_LAYOUT=") + layout);
+    QVERIFY2(failure.isEmpty(), failure.constData());
+}
+
+// How the host sets Qt's scaling up, read by a child before its
+// application object exists (where a host sets it).
+const char kScalingAttributeVar[] = "EH_TEST_HIGH_DPI_ATTRIBUTE";
+const char kRoundingPolicyVar[] = "EH_TEST_ROUNDING_POLICY";
+// What a child of everyModeAndScale() expects: "ratio dpi language".
+const char kExpectScaleVar[] = "EH_EXPECT_SCALE";
+
+void tst_Dialog::initMain()
+{
+#if QT_VERSION_MAJOR < 6
+    if (qEnvironmentVariableIsSet(kScalingAttributeVar))
+        QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+#endif
+    const QByteArray policy = qgetenv(kRoundingPolicyVar);
+    if (!policy.isEmpty()) {
+        const QMetaEnum names = QMetaEnum::fromType<Qt::HighDpiScaleFactorRoundingPolicy>();
+        QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+            Qt::HighDpiScaleFactorRoundingPolicy(names.keyToValue(policy.constData())));
+    }
+}
+
+// Run by everyModeAndScale() in a process of its own: every catalog message
+// of one language, in whatever scaling the process was started with.
+void tst_Dialog::catalogAtScale()
+{
+    const QList<QByteArray> expected = qgetenv(kExpectScaleVar).split(' ');
+    if (expected.size() != 3)
+        QSKIP("Run by everyModeAndScale()");
+    const qreal dpr = expected.at(0).toDouble();
+    const int dpi = expected.at(1).toInt();
+    const QString language = QString::fromLatin1(expected.at(2));
+    Change::setLanguage(language);
+
+    // The sizes are given for 96 DPI; on the screen the dialog stands to its
+    // text as it does there.
+    const auto at96 = [dpi](int pixels) { return qRound(pixels * dpi / 96.0); };
+    const QSize logical(at96(385), at96(156));
+    const int icon = at96(48);
+    const QStringList keys = catalogErrorKeys(language);
+    QVERIFY(!keys.isEmpty());
+    for (const QString& key : keys) {
+        const QByteArray where = (language + QLatin1Char(' ') + key).toLatin1();
+        QVERIFY(service()->checkValid(key.mid(10).toInt(), key));
+        QVERIFY(plugin()->ShowWindow(m_window, m_window->geometry()));
+        DialogParts parts(newestDialog(m_window));
+        QVERIFY2(parts.complete(), where.constData());
+        QCOMPARE(parts.message->text(), catalogText(language, key));
+        if (key == keys.first()) {
+            // The mode is the one the row names.
+            QCOMPARE(parts.dialog->devicePixelRatioF(), dpr);
+            QCOMPARE(parts.dialog->logicalDpiY(), dpi);
+            QCOMPARE(parts.message->logicalDpiY(), dpi);
+            QCOMPARE(parts.dialog->size(), logical);
+            QCOMPARE(parts.dialog->grab().size(),
+                QSize(qRound(logical.width() * dpr), qRound(logical.height() * dpr)));
+            const int margin = at96(9);
+            QCOMPARE(parts.main->contentsMargins(), QMargins(margin, margin, margin, margin));
+            QCOMPARE(parts.icon->size(), QSize(icon, icon));
+            const QPixmap pixmap = parts.icon->pixmap(Qt::ReturnByValue);
+            QCOMPARE(pixmap.devicePixelRatio(), dpr);
+            QCOMPARE(pixmap.size(), QSize(qRound(icon * dpr), qRound(icon * dpr)));
+        }
+        QCOMPARE(parts.dialog->size(), logical);
+        QLabel* label = parts.message;
+        const int needed = label->heightForWidth(label->width());
+        QVERIFY2(needed <= label->height(),
+            qPrintable(QStringLiteral("%1 needs %2 px, has %3 x %4 px")
+                           .arg(QLatin1String(where))
+                           .arg(needed)
+                           .arg(label->width())
+                           .arg(label->height())));
+        QVERIFY2(label->toolTip().isEmpty(), where.constData());
+        const QRect inside = parts.content->rect();
+        QVERIFY2(!label->geometry().intersects(parts.code->geometry()), where.constData());
+        QVERIFY2(parts.code->height() >= parts.code->sizeHint().height(), where.constData());
+        for (QWidget* widget : {static_cast<QWidget*>(parts.code),
+                 static_cast<QWidget*>(parts.diagnose), static_cast<QWidget*>(parts.cancel)}) {
+            QVERIFY2(inside.contains(widget->geometry()),
+                (where + ' ' + widget->metaObject()->className()).constData());
+        }
+        for (QPushButton* button : {parts.diagnose, parts.cancel}) {
+            QVERIFY2(button->width() >= button->minimumSizeHint().width()
+                    && button->height() >= button->minimumSizeHint().height(),
+                (where + ' ' + button->objectName().toLatin1()).constData());
+        }
+        plugin()->Release();
+        settleEvents();
+    }
+}
+
+namespace {
+
+// One way a host sets scaling up, and what Qt makes of a scale with it.
+struct ScalingMode
+{
+    enum class Kind
+    {
+        Unscaled, // the screen's DPI, a ratio of 1
+        Rounded, // Qt's scaling from the screen's DPI, rounded by the policy
+        Factor, // QT_SCALE_FACTOR on a 96 DPI screen
+        ScreenFactor, // QT_SCREEN_SCALE_FACTORS matching the screen's DPI
+    };
+    QByteArray name;
+    QStringList env;
+    Kind kind;
+    Qt::HighDpiScaleFactorRoundingPolicy policy = Qt::HighDpiScaleFactorRoundingPolicy::Round;
+};
+
+qreal roundedRatio(qreal scale, Qt::HighDpiScaleFactorRoundingPolicy policy)
+{
+    using P = Qt::HighDpiScaleFactorRoundingPolicy;
+    switch (policy) {
+    case P::Ceil:
+        return std::ceil(scale);
+    case P::Floor:
+        return std::floor(scale);
+    case P::RoundPreferFloor:
+        return scale - std::floor(scale) > 0.5 ? std::ceil(scale) : std::floor(scale);
+    case P::PassThrough:
+        return scale;
+    default:
+        return std::round(scale);
+    }
+}
+
+// The device pixel ratio and the fonts' logical DPI Qt gives at `scale`.
+QPair<qreal, int> qtFigures(const ScalingMode& mode, qreal scale)
+{
+    switch (mode.kind) {
+    case ScalingMode::Kind::Unscaled:
+        return {1.0, qRound(96 * scale)};
+    case ScalingMode::Kind::Rounded: {
+        const qreal ratio = qMax<qreal>(1.0, roundedRatio(scale, mode.policy));
+        // What the rounding leaves goes into the fonts; Qt 5 keeps them at
+        // no less than 96 DPI.
+        qreal dpi = 96 * scale / ratio;
+        if (QT_VERSION_MAJOR < 6)
+            dpi = qMax<qreal>(96, dpi);
+        return {ratio, qRound(dpi)};
+    }
+    case ScalingMode::Kind::Factor:
+        return {scale, 96};
+    case ScalingMode::Kind::ScreenFactor:
+        return {scale, 96};
+    }
+    return {1.0, 96};
+}
+
+QList<ScalingMode> scalingModes()
+{
+    using K = ScalingMode::Kind;
+    using P = Qt::HighDpiScaleFactorRoundingPolicy;
+    const QString attribute = QLatin1String(kScalingAttributeVar) + QLatin1String("=1");
+    const QString api = QLatin1String(kRoundingPolicyVar) + QLatin1Char('=');
+    const QString on = QStringLiteral("QT_ENABLE_HIGHDPI_SCALING=1");
+    const QString env = QStringLiteral("QT_SCALE_FACTOR_ROUNDING_POLICY=");
+    QList<ScalingMode> modes;
+#if QT_VERSION_MAJOR < 6
+    modes.append({"no scaling", {}, K::Unscaled});
+    modes.append({"AA_EnableHighDpiScaling", {attribute}, K::Rounded});
+    modes.append({"QT_ENABLE_HIGHDPI_SCALING", {on}, K::Rounded});
+#else
+    modes.append({"default", {}, K::Rounded, P::PassThrough});
+    modes.append({"QT_ENABLE_HIGHDPI_SCALING=0", {"QT_ENABLE_HIGHDPI_SCALING=0"}, K::Unscaled});
+#endif
+    modes.append({"QT_SCALE_FACTOR", {}, K::Factor});
+    modes.append({"QT_SCREEN_SCALE_FACTORS", {}, K::ScreenFactor});
+    const QMetaEnum names = QMetaEnum::fromType<Qt::HighDpiScaleFactorRoundingPolicy>();
+    for (const P policy : {P::Round, P::Ceil, P::Floor, P::RoundPreferFloor, P::PassThrough}) {
+        const QByteArray name = names.valueToKey(int(policy));
+        // Qt 5 rounds only where its scaling is on.
+        QStringList byApi {api + QLatin1String(name)};
+        QStringList byEnv {env + QLatin1String(name)};
+        if (QT_VERSION_MAJOR < 6) {
+            byApi << attribute;
+            byEnv << on;
+        }
+        modes.append({"policy " + name + " (API)", byApi, K::Rounded, policy});
+        modes.append(
+            {"policy " + name + " (QT_SCALE_FACTOR_ROUNDING_POLICY)", byEnv, K::Rounded, policy});
+    }
+    return modes;
+}
+
+} // namespace
+
+void tst_Dialog::everyModeAndScale_data()
+{
+    QTest::addColumn<QStringList>("env");
+    QTest::addColumn<QString>("expected");
+    for (const ScalingMode& mode : scalingModes()) {
+        for (const int percent : {100, 125, 150, 175, 200, 225}) {
+            const qreal scale = percent / 100.0;
+            const QString screenDpi = QString::number(qRound(96 * scale));
+            QStringList env = mode.env;
+            switch (mode.kind) {
+            case ScalingMode::Kind::Factor:
+                env << QStringLiteral("QT_FONT_DPI=96")
+                    << QStringLiteral("QT_SCALE_FACTOR=") + QString::number(scale);
+                break;
+            case ScalingMode::Kind::ScreenFactor:
+                env << QStringLiteral("QT_FONT_DPI=") + screenDpi
+                    << QStringLiteral("QT_SCREEN_SCALE_FACTORS=") + QString::number(scale);
+                break;
+            default:
+                env << QStringLiteral("QT_FONT_DPI=") + screenDpi;
+            }
+            const QPair<qreal, int> figures = qtFigures(mode, scale);
+            for (const char* language : {"en", "de", "ar"}) {
+                QTest::addRow("%s, %d %%, %s", mode.name.constData(), percent, language)
+                    << env
+                    << QStringLiteral("%1 %2 %3")
+                           .arg(figures.first)
+                           .arg(figures.second)
+                           .arg(QLatin1String(language));
+            }
+        }
+    }
+}
+
+// Every shipped message whole, with the code line and both buttons, however
+// the host set scaling up and at each scale Windows offers; the dialog's
+// size on the screen and its icon's pixels follow the fonts' DPI.
+void tst_Dialog::everyModeAndScale()
+{
+    QFETCH(QStringList, env);
+    QFETCH(QString, expected);
+    const QByteArray failure = runChild(QStringLiteral("catalogAtScale"),
+        env << QLatin1String(kExpectScaleVar) + QLatin1Char('=') + expected);
     QVERIFY2(failure.isEmpty(), failure.constData());
 }
 

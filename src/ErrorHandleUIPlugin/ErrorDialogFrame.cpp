@@ -2,7 +2,6 @@
 
 #include "ErrorDialogAssist.h"
 #include "ExtendDialog.h"
-#include "HighDpiCompat.h"
 #include "WarningIcon.h"
 
 #include <QGridLayout>
@@ -17,14 +16,14 @@ constexpr int kDialogWidth = 385;
 constexpr int kDialogHeight = 156;
 constexpr int kIconSize = 48;
 
-// The framed dialogs are laid out in pixels for 96 DPI. Without Qt's own
-// high-DPI scaling a pixel is a device pixel while the point-size fonts grow
-// with the logical DPI (120 at 125 %, 144 at 150 %), so the fixed sizes must
-// grow with them. With Qt's scaling on, Qt scales everything itself.
+// The framed dialogs are laid out in pixels for 96 DPI, and keep to their
+// text as they do there: the sizes follow the DPI the fonts are laid out
+// at, however the host set scaling up. Without Qt's scaling that is the
+// screen's DPI (120 at 125 %); with it, what the rounded device pixel ratio
+// leaves over (120 at 125 % with a ratio of 1, 108 at 225 % with 2), or 96
+// when the ratio takes all of it. Qt multiplies by the ratio itself.
 qreal dpiScale(const QWidget* widget)
 {
-    if (qtScalesWindows() || !qFuzzyCompare(widget->devicePixelRatioF(), 1.0))
-        return 1.0;
     return widget->logicalDpiY() / 96.0;
 }
 
@@ -63,9 +62,11 @@ Widgets build(ExtendDialog* dialog, const QString& iconPath, const QString& icon
 
     dialog->AddMainWidget(pMainWidget);
     pMainWidget->setLayout(w.mainLayout);
-    w.mainLayout->setContentsMargins(9, 9, 9, 9);
+    const qreal scale = dpiScale(dialog);
+    const int margin = scaled(9, scale);
+    w.mainLayout->setContentsMargins(margin, margin, margin, margin);
     w.mainLayout->addLayout(w.gridLayout);
-    w.mainLayout->addSpacing(3);
+    w.mainLayout->addSpacing(scaled(3, scale));
     w.mainLayout->addLayout(w.buttonLayout);
 
     w.messageLabel->setWordWrap(true);

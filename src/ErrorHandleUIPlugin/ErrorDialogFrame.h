@@ -12,9 +12,8 @@ class QVBoxLayout;
 
 // Builds the error dialog's body and fits the dialog to it: the warning
 // icon, message, code line and button row in their layouts, and the fixed
-// size laid out in pixels for 96 DPI, grown with the fonts where Qt does not
-// scale windows itself and with a font whose lines are taller than the UI
-// font's.
+// size laid out in pixels for 96 DPI, grown with the DPI the fonts are laid
+// out at and with a font whose lines are taller than the UI font's.
 namespace ErrorDialogFrame {
 
 // The widgets and layouts of one dialog's body, children of its content

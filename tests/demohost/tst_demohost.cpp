@@ -120,6 +120,9 @@ private slots:
     void screenshot_data();
     void screenshot();
 
+    void checkFit_data();
+    void checkFit();
+
     void terminalOutput_data();
     void terminalOutput();
 };
@@ -361,6 +364,51 @@ void tst_DemoHost::screenshot()
             colours.insert(image.pixel(x, y));
     }
     QVERIFY2(colours.size() > 16, qPrintable(QString::number(colours.size())));
+}
+
+void tst_DemoHost::checkFit_data()
+{
+    QTest::addColumn<QString>("dpi");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("whole");
+    // The demo host turns Qt's scaling on: a ratio of 1 with fonts at 120
+    // DPI at 125 %, 2 with fonts at 96 at 150 % and 108 at 225 %.
+    for (const char* dpi : {"96", "120", "144", "216"}) {
+        QTest::addRow("%s DPI, english 691", dpi) << dpi << QStringList {} << true;
+        QTest::addRow("%s DPI, german 718", dpi) << dpi
+                                                 << QStringList {QStringLiteral("--language"),
+                                                        QStringLiteral("de"), QStringLiteral("718")}
+                                                 << true;
+        QTest::addRow("%s DPI, german 691", dpi)
+            << dpi << QStringList {QStringLiteral("--language"), QStringLiteral("de")} << true;
+    }
+    QTest::newRow("120 DPI, a host text too long to show")
+        << "120"
+        << QStringList {QStringLiteral("691"),
+               QStringLiteral("The connection failed. ").repeated(20)}
+        << false;
+}
+
+// What the host's own check of the dialog's widgets reports: every word of
+// a catalog message on screen, and a cut one told as cut.
+void tst_DemoHost::checkFit()
+{
+    QFETCH(QString, dpi);
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, whole);
+
+    QProcessEnvironment env = hostEnvironment();
+    env.insert(QStringLiteral("QT_FONT_DPI"), dpi);
+    const HostRun run = runHost(QStringList {QStringLiteral("--check-fit")} + arguments, env);
+    QVERIFY2(run.finished, qPrintable(describe(run)));
+    QVERIFY2(run.exitStatus == QProcess::NormalExit && run.exitCode == (whole ? 0 : 1),
+        qPrintable(describe(run)));
+    const QString report = (whole ? run.out : run.err).join(QLatin1Char('\n'));
+    QVERIFY2(report.contains(whole ? QStringLiteral("Fit: message whole (needs ")
+                                   : QStringLiteral("Fit: message CUT (needs ")),
+        qPrintable(describe(run)));
+    QVERIFY2(report.contains(QStringLiteral("code line whole, buttons whole")),
+        qPrintable(describe(run)));
 }
 
 void tst_DemoHost::terminalOutput_data()

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTimer>
 
 namespace {
@@ -26,6 +27,64 @@ constexpr int kButtonEffectMs = 1500;
 
 const char kDiagnoseButton[] = "ErrorHandle_buttonDiagnose";
 const char kCancelButton[] = "ErrorHandle_buttonCancel";
+
+// Whether `dialog` shows its texts and buttons whole, from its widgets as
+// laid out: the wrapped message needs no more height than it has, and the
+// code line and the buttons get their size and lie inside the content.
+QString fitReport(const QDialog* dialog, bool* whole)
+{
+    *whole = false;
+    const auto* diagnose
+        = dialog ? dialog->findChild<QAbstractButton*>(QLatin1String(kDiagnoseButton)) : nullptr;
+    const auto* cancel
+        = dialog ? dialog->findChild<QAbstractButton*>(QLatin1String(kCancelButton)) : nullptr;
+    const QWidget* content = diagnose ? diagnose->parentWidget() : nullptr;
+    const QLabel* message = nullptr;
+    const QLabel* code = nullptr;
+    if (content) {
+        for (const QLabel* label :
+            content->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (label->text().isEmpty() || !label->isVisible())
+                continue;
+            if (label->wordWrap() && !message)
+                message = label;
+            else if (!label->wordWrap() && !code)
+                code = label;
+        }
+    }
+    if (!cancel || !message || !code)
+        return QCoreApplication::translate("DemoHost", "Fit: the error dialog lacks its parts.");
+
+    const QRect inside = content->rect();
+    const int needed = message->heightForWidth(message->width());
+    const bool messageWhole = needed <= message->height() && inside.contains(message->geometry());
+    const bool codeWhole = inside.contains(code->geometry())
+        && code->height() >= code->sizeHint().height()
+        && !code->geometry().intersects(message->geometry());
+    bool buttonsWhole = true;
+    for (const QAbstractButton* button :
+        std::initializer_list<const QAbstractButton*> {diagnose, cancel}) {
+        const QSize least = button->minimumSizeHint();
+        buttonsWhole = buttonsWhole && inside.contains(button->geometry())
+            && button->width() >= least.width() && button->height() >= least.height();
+    }
+    *whole = messageWhole && codeWhole && buttonsWhole;
+    const auto state = [](bool ok) {
+        return ok ? QCoreApplication::translate("DemoHost", "whole")
+                  : QCoreApplication::translate("DemoHost", "CUT");
+    };
+    return QCoreApplication::translate("DemoHost",
+        "Fit: message %1 (needs %2 px of %3), code line %4, buttons %5; dialog %6 x %7 at "
+        "ratio %8, fonts at %9 DPI.")
+        .arg(state(messageWhole))
+        .arg(needed)
+        .arg(message->height())
+        .arg(state(codeWhole), state(buttonsWhole))
+        .arg(dialog->width())
+        .arg(dialog->height())
+        .arg(dialog->devicePixelRatioF())
+        .arg(dialog->logicalDpiY());
+}
 
 } // namespace
 
@@ -159,9 +218,13 @@ void DemoHost::errorDialogShown(bool shown)
     connect(m_errorDialog, &QDialog::finished, this,
         [this] { m_window.showStatus(tr("Not connected (error %1)").arg(m_options.code)); });
 
-    if (!m_options.screenshotFile.isEmpty()) {
+    if (!m_options.screenshotFile.isEmpty() || m_options.checkFit) {
         waitUntil([this] { return !m_dialupDialog || m_dialupDialog->isHidden(); }, kDialupClosesMs,
-            [this](bool) { QTimer::singleShot(kSettleMs, this, &DemoHost::takeScreenshot); });
+            [this](bool) {
+                QTimer::singleShot(kSettleMs, this,
+                    m_options.screenshotFile.isEmpty() ? &DemoHost::checkFitThenPress
+                                                       : &DemoHost::takeScreenshot);
+            });
     } else if (m_options.press != HostOptions::Press::None) {
         pressButton();
     }
@@ -184,7 +247,22 @@ void DemoHost::takeScreenshot()
         return;
     }
     printText(stdout, tr("Screenshot written to %1").arg(file));
+    checkFitThenPress();
+}
 
+void DemoHost::checkFitThenPress()
+{
+    if (m_finished)
+        return;
+    if (m_options.checkFit) {
+        bool whole = false;
+        const QString report = fitReport(m_errorDialog, &whole);
+        if (!whole) {
+            finish(StepFailed, report);
+            return;
+        }
+        printText(stdout, report);
+    }
     if (m_options.press != HostOptions::Press::None)
         pressButton();
     else

@@ -53,6 +53,8 @@ private:
     void reportFailure();
     void errorDialogShown(bool shown);
     void takeScreenshot();
+    // The steps after the screenshot: the fit check, then the button.
+    void checkFitThenPress();
     void pressButton();
     void finish(int status, const QString& line = QString());
     void releasePlugin();

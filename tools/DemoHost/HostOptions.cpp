@@ -110,7 +110,8 @@ ParseOutcome parseHostOptions(const QStringList& arguments, HostOptions* options
         "Codes with a catalog message: %1.\n"
         "Without a message, those report IDS_ERROR_<code>; any other code reports\n"
         "\"The connection failed with error <code>.\"\n\n"
-        "Exit status: 0 done, 1 a scripted step had no effect, 2 bad command line,\n"
+        "Exit status: 0 done, 1 a scripted step had no effect or a text is cut,\n"
+        "2 bad command line,\n"
         "3 the plugin does not load, 4 the plugin does not answer the host interfaces.")
                                          .arg(known.join(QStringLiteral(", "))));
     parser.addHelpOption();
@@ -137,8 +138,11 @@ ParseOutcome parseHostOptions(const QStringList& arguments, HostOptions* options
         QStringLiteral("PATH"));
     const QCommandLineOption traceOption(QStringLiteral("trace"),
         QStringLiteral("Show the plugin's trace lines on standard error, as a host log would."));
+    const QCommandLineOption checkFitOption(QStringLiteral("check-fit"),
+        QStringLiteral("Once the error dialog is up, tell whether its message, code line and "
+                       "buttons are whole; exit 1 when one is cut."));
     const QList<QCommandLineOption> hostOptions {
-        languageOption, screenshotOption, pressOption, pluginOption, traceOption};
+        languageOption, screenshotOption, pressOption, pluginOption, traceOption, checkFitOption};
     parser.addOptions(hostOptions);
 
     if (!parser.parse(protectNegativeNumbers(arguments, hostOptions)))
@@ -167,6 +171,7 @@ ParseOutcome parseHostOptions(const QStringList& arguments, HostOptions* options
     result.screenshotFile = parser.value(screenshotOption);
     result.pluginPath = parser.value(pluginOption);
     result.trace = parser.isSet(traceOption);
+    result.checkFit = parser.isSet(checkFitOption);
     if (parser.isSet(pressOption)) {
         const QString button = parser.value(pressOption).toLower();
         if (button == QLatin1String("diagnose"))

@@ -21,9 +21,14 @@ struct HostOptions
     QString pluginPath;
     // The plugin's trace lines (and Qt's warnings) on standard error.
     bool trace = false;
+    // Whether the dialog shows its texts and buttons whole, as a line.
+    bool checkFit = false;
 
     // Nothing scripted: the host stays up until the user closes it.
-    bool interactive() const { return screenshotFile.isEmpty() && press == Press::None; }
+    bool interactive() const
+    {
+        return screenshotFile.isEmpty() && press == Press::None && !checkFit;
+    }
 };
 
 struct ParseOutcome
