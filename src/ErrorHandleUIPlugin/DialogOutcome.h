@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QDialog;
+class QWidget;
+
+// One press, one outcome. Input that reaches Qt while the GUI thread is busy
+// is delivered later, one event after the other, even to a dialog that was
+// hidden, rejected or replaced in between: the second click of a double
+// click, the repeats of a held Enter, a Diagnose queued behind an Esc. Once a
+// dialog is no longer shown, or a press has taken effect on it, such input
+// does nothing, neither on the dialog nor on its buttons.
+class DialogOutcome : public QObject
+{
+    Q_OBJECT
+public:
+    // Owned by `owner`, as the dialog's other helpers: its filters go with
+    // the owner and leave a plain dialog. Goes with its dialog.
+    DialogOutcome(QObject* owner, QDialog* dialog, const QList<QWidget*>& buttons);
+
+    // Whether a press took effect on `dialog`, or it began to close.
+    static bool isDecided(const QObject* dialog);
+    static void setDecided(QObject* dialog, bool decided);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QDialog> m_pDialog;
+};
