@@ -221,6 +221,13 @@ void tst_Presses::queuedInput_data()
     row("Enter, while the host rejects the dialog", {"Enter", "host reject"}, 0, "gone");
     row("Diagnose, while the host shows the next error", {"Diagnose", "host ShowWindow"}, 0,
         "replaced");
+    // A host that presses the button itself, late.
+    row("Diagnose, then the host's click() on it", {"Diagnose", "deliver", "host click"}, 1,
+        "hidden");
+    row("the host's reject(), then its click() on Diagnose", {"host reject", "host click"}, 0,
+        "gone");
+    row("the host's Hide(), then its click() on Diagnose", {"host Hide", "host click"}, 0,
+        "hidden");
 }
 
 void tst_Presses::queuedInput()
@@ -251,6 +258,10 @@ void tst_Presses::queuedInput()
             dialog->reject();
         else if (step == QLatin1String("host ShowWindow"))
             QVERIFY(plugin()->ShowWindow(m_window, QRect()));
+        else if (step == QLatin1String("host click") && dialog)
+            dialog->findChild<QPushButton*>(QLatin1String(kDiagnoseButton))->click();
+        else if (step == QLatin1String("deliver"))
+            QueuedInput::deliver();
         else
             QFAIL(qPrintable(step));
     }

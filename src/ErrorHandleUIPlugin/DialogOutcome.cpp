@@ -2,11 +2,8 @@
 
 #include <QDialog>
 #include <QEvent>
-#include <QVariant>
 
 namespace {
-
-const char kDecided[] = "errorHandleDecided";
 
 bool isInput(QEvent::Type type)
 {
@@ -38,20 +35,9 @@ DialogOutcome::DialogOutcome(QObject* owner, QDialog* dialog, const QList<QWidge
     connect(dialog, SIGNAL(destroyed()), this, SLOT(deleteLater()));
 }
 
-bool DialogOutcome::isDecided(const QObject* dialog)
-{
-    return dialog && dialog->property(kDecided).toBool();
-}
-
-void DialogOutcome::setDecided(QObject* dialog, bool decided)
-{
-    if (dialog)
-        dialog->setProperty(kDecided, decided);
-}
-
 bool DialogOutcome::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_pDialog && isInput(event->type()) && (!m_pDialog->isVisible() || isDecided(m_pDialog)))
+    if (m_pDialog && !m_pDialog->isVisible() && isInput(event->type()))
         return true;
     return QObject::eventFilter(watched, event);
 }

@@ -12,7 +12,9 @@ class QWidget;
 // hidden, rejected or replaced in between: the second click of a double
 // click, the repeats of a held Enter, a Diagnose queued behind an Esc. Once a
 // dialog is no longer shown, or a press has taken effect on it, such input
-// does nothing, neither on the dialog nor on its buttons.
+// does nothing, neither on the dialog nor on its buttons. A dialog that has
+// had its outcome is hidden: the tool started, or it was closed, rejected or
+// replaced.
 class DialogOutcome : public QObject
 {
     Q_OBJECT
@@ -20,10 +22,6 @@ public:
     // Owned by `owner`, as the dialog's other helpers: its filters go with
     // the owner and leave a plain dialog. Goes with its dialog.
     DialogOutcome(QObject* owner, QDialog* dialog, const QList<QWidget*>& buttons);
-
-    // Whether a press took effect on `dialog`, or it began to close.
-    static bool isDecided(const QObject* dialog);
-    static void setDecided(QObject* dialog, bool decided);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

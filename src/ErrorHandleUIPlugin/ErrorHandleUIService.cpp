@@ -328,15 +328,8 @@ bool ErrorHandleUIService::slotDiagnose()
         return false;
     const QPointer<ExtendDialog> pDialog(
         pPressed ? pPressed : static_cast<ExtendDialog*>(m_pMainDialog));
-    // Marked before the start: whatever the start sets off, or input that
-    // reaches the dialog meanwhile, finds its outcome taken.
-    if (pPressed)
-        DialogOutcome::setDecided(pPressed, true);
     const QVariant shownCode = pDialog ? pDialog->property(kDialogCode) : QVariant();
     const bool bStarted = startNetTriage(shownCode.isValid() ? shownCode.toInt() : record().code);
-    // A tool that did not start is no outcome: the dialog stays the user's.
-    if (!bStarted && pPressed && pDialog)
-        DialogOutcome::setDecided(pDialog, false);
     if (bStarted || m_bReleased || !pDialog || !pDialog->isVisible())
         return bStarted;
     if (ErrorDialogAssist* pAssist = ErrorDialogAssist::of(this, pDialog))
@@ -352,12 +345,12 @@ ExtendDialog* ErrorHandleUIService::pressedDialog() const
     return pButton ? qobject_cast<ExtendDialog*>(pButton->window()) : nullptr;
 }
 
-// Whether a press of Diagnose on `dialog` may still act: input queued while the
-// GUI thread was busy reaches a dialog that was hidden, rejected, replaced or
-// already pressed in between, and must not start the tool again.
+// Whether a press of Diagnose on `dialog` may still act: one that comes late
+// (queued input, a host's click()) finds the dialog hidden once the tool has
+// started, rejected or replaced, and must not start it again.
 bool ErrorHandleUIService::takesPress(ExtendDialog* dialog) const
 {
-    return dialog == m_pMainDialog && dialog->isVisible() && !DialogOutcome::isDecided(dialog);
+    return dialog == m_pMainDialog && dialog->isVisible();
 }
 
 void ErrorHandleUIService::slotDlgCloseEvent()
@@ -372,8 +365,6 @@ void ErrorHandleUIService::slotDlgCloseEvent()
     // An earlier dialog that closes late (its rejected() comes after a host
     // slot made a new one) must not make the service forget the new one.
     QObject* pSender = sender();
-    if (pSender)
-        DialogOutcome::setDecided(pSender, true);
     if (!pSender || pSender == m_pMainDialog)
         m_pMainDialog = nullptr;
     Trace::exit("slotDlgCloseEvent");
