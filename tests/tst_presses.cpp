@@ -95,6 +95,27 @@ private:
     static inline ulong s_time = 0;
 };
 
+// A host that keeps a dialog open: it refuses the dialog's close.
+class KeepOpen : public QObject
+{
+public:
+    explicit KeepOpen(QWidget* dialog)
+        : QObject(dialog)
+    {
+        dialog->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 int linesOf(const QString& path)
 {
     return AppFolder::readAll(path).count('\n');
@@ -221,6 +242,10 @@ void tst_Presses::queuedInput_data()
     row("Enter, while the host rejects the dialog", {"Enter", "host reject"}, 0, "gone");
     row("Diagnose, while the host shows the next error", {"Diagnose", "host ShowWindow"}, 0,
         "replaced");
+    // The new dialog, window-modal, blocks input to the one kept open; the
+    // host may still press its button.
+    row("the host shows the next error, keeps this one open, and clicks its Diagnose",
+        {"host keeps it open", "host ShowWindow", "Diagnose", "host click"}, 0, "kept");
     // A host that presses the button itself, late.
     row("Diagnose, then the host's click() on it", {"Diagnose", "deliver", "host click"}, 1,
         "hidden");
@@ -260,6 +285,8 @@ void tst_Presses::queuedInput()
             QVERIFY(plugin()->ShowWindow(m_window, QRect()));
         else if (step == QLatin1String("host click") && dialog)
             dialog->findChild<QPushButton*>(QLatin1String(kDiagnoseButton))->click();
+        else if (step == QLatin1String("host keeps it open"))
+            new KeepOpen(dialog);
         else if (step == QLatin1String("deliver"))
             QueuedInput::deliver();
         else
@@ -279,6 +306,11 @@ void tst_Presses::queuedInput()
         QCOMPARE(newestDialog(m_window), dialog.data());
     } else if (left == QLatin1String("gone")) {
         QVERIFY(!dialog);
+    } else if (left == QLatin1String("kept")) {
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(newestDialog(m_window) != dialog.data());
+        QVERIFY(newestDialog(m_window)->isVisible());
     } else {
         QVERIFY(!dialog);
         QVERIFY(newestDialog(m_window));
