@@ -37,7 +37,7 @@ DialogOutcome::DialogOutcome(QObject* owner, QDialog* dialog, const QList<QWidge
 
 bool DialogOutcome::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_pDialog && !m_pDialog->isVisible() && isInput(event->type()))
+    if (isInput(event->type()) && m_pDialog && !m_pDialog->isVisible())
         return true;
     return QObject::eventFilter(watched, event);
 }

@@ -27,5 +27,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPointer<QDialog> m_pDialog;
+    // A widget pointer: events still arrive while the dialog is being
+    // destroyed, when only its QWidget part is left.
+    QPointer<QWidget> m_pDialog;
 };
