@@ -26,6 +26,7 @@ bool isInput(QEvent::Type type)
 DialogOutcome::DialogOutcome(QObject* owner, QDialog* dialog, const QList<QWidget*>& buttons)
     : QObject(owner)
     , m_pDialog(dialog)
+    , m_pDialogObject(dialog)
 {
     // Key events go to the focused button first and then up to the dialog
     // (Esc, Enter); mouse events to the button under the pointer.
@@ -33,6 +34,18 @@ DialogOutcome::DialogOutcome(QObject* owner, QDialog* dialog, const QList<QWidge
     for (QWidget* button : buttons)
         button->installEventFilter(this);
     connect(dialog, SIGNAL(destroyed()), this, SLOT(deleteLater()));
+}
+
+DialogOutcome* DialogOutcome::of(const QObject* owner, const QObject* dialog)
+{
+    if (!owner || !dialog)
+        return nullptr;
+    for (DialogOutcome* helper :
+        owner->findChildren<DialogOutcome*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (helper->m_pDialogObject == dialog && helper->m_pDialog)
+            return helper;
+    }
+    return nullptr;
 }
 
 bool DialogOutcome::eventFilter(QObject* watched, QEvent* event)
