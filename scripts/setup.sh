@@ -33,6 +33,8 @@ test_packages=(
     qt6-l10n-tools pkgconf            #   LinguistTools for CMake, lrelease; Qt 6 asks pkg-config
     qt6-tools-dev-tools               #   qtplugininfo, which reads the plugin's metadata
     libkf5widgetsaddons-dev           # KMessageDialog, bench_cold's second peer (Qt 5)
+    qtbase5-private-dev qt6-base-private-dev  # Qt's window-system interface (qpa/), through
+                                      #   which tst_presses queues input as a platform does
     # The AT-SPI client test (tests/a11y) runs the demo host under Xvfb with
     # a D-Bus session and the accessibility registry.
     xvfb xauth dbus at-spi2-core x11-utils libglib2.0-bin python3-pyatspi

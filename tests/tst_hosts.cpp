@@ -26,6 +26,7 @@
 #include <QMainWindow>
 #include <QPluginLoader>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
@@ -222,6 +223,11 @@ private slots:
     void catalogsTakenAway_data();
     void catalogsTakenAway();
     // Unloads the plugin: the last case.
+    void reshowAfterLanguageSwitch_data();
+    void reshowAfterLanguageSwitch();
+    void unloadWithoutRelease_data();
+    void unloadWithoutRelease();
+    // Last: it unloads the suite's own plugin.
     void unloadWithDialogLeftBehind();
 
 private:
@@ -1310,6 +1316,100 @@ void tst_Hosts::unloadWithDialogLeftBehind()
     QTest::keyClick(current, Qt::Key_Escape);
     settleEvents();
     QVERIFY(!current);
+}
+
+// The host unloads the plugin with its dialog up, its load hints cleared so
+// that the library is unmapped, with or without Release first: a plain dialog
+// is left that paints, takes keys and clicks and closes, and no timer or
+// event filter reaches the unmapped code. In a child process, which would
+// crash otherwise.
+void tst_Hosts::unloadWithoutRelease_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("the dialog up, no Release") << "shown";
+    QTest::newRow("the dialog hidden by the host, no Release") << "hidden";
+    QTest::newRow("a replaced dialog still to go, no Release") << "replaced";
+    QTest::newRow("Release first") << "released";
+}
+
+void tst_Hosts::unloadWithoutRelease()
+{
+    QFETCH(QString, mode);
+
+    QProcess host;
+    host.setProgram(QStringLiteral(EH_UNLOADHOST_PATH));
+    host.setArguments({QStringLiteral(EH_PLUGIN_PATH), mode});
+    host.start();
+    QVERIFY2(host.waitForStarted(), qPrintable(host.errorString()));
+    QVERIFY(host.waitForFinished(120000));
+    const QByteArray errors = host.readAllStandardError();
+    QVERIFY2(host.exitStatus() == QProcess::NormalExit, errors.constData());
+    QVERIFY2(host.exitCode() == 0,
+        qPrintable(QStringLiteral("exit %1: %2")
+                       .arg(host.exitCode())
+                       .arg(QString::fromLocal8Bit(errors))));
+    QCOMPARE(host.readAllStandardOutput().trimmed(), QByteArray("closed"));
+}
+
+// The host records an error, shows it, switches its language and shows the
+// recorded error again: everything follows the new language, the message
+// too, from the key the host gave. A message without a translation is shown
+// as it was recorded.
+void tst_Hosts::reshowAfterLanguageSwitch_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("English, then German") << "en"
+                                          << "de"
+                                          << "IDS_ERROR_691";
+    QTest::newRow("German, then English") << "de"
+                                          << "en"
+                                          << "IDS_ERROR_691";
+    QTest::newRow("English, then Arabic") << "en"
+                                          << "ar"
+                                          << "IDS_ERROR_718";
+    QTest::newRow("a key without translation") << "en"
+                                               << "de"
+                                               << "IDS_ERROR_999";
+    QTest::newRow("a text") << "en"
+                            << "de"
+                            << "Line dropped.";
+}
+
+void tst_Hosts::reshowAfterLanguageSwitch()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, message);
+
+    const QString before = Change::language();
+    const auto restore = qScopeGuard([&before] { Change::setLanguage(before); });
+    const auto expected = [&message](const QString& language) {
+        const QHash<QString, QString> texts = sourceCatalog(language);
+        return QStringList {texts.value(QStringLiteral("IDS_TITLE_NAME")),
+            texts.value(QStringLiteral("IDS_BUTTON_CANCEL")),
+            texts.value(QStringLiteral("IDS_BUTTON_DIAGNOSE")),
+            texts.value(QStringLiteral("IDS_ERROR_CODE")) + QStringLiteral(" 691"),
+            texts.value(message, message)};
+    };
+    Change::setLanguage(from);
+    QMainWindow* window = newWindow();
+    QVERIFY(service()->checkValid(691, message));
+    QVERIFY(plugin()->ShowWindow(window, QRect()));
+    QPointer<ExtendDialog> dialog = newestDialog(window);
+    QVERIFY(dialog);
+    QCOMPARE(shownTexts(dialog), expected(from));
+
+    // As a host switches: the new catalogs are installed, and with them
+    // comes Qt's LanguageChange.
+    Change::setLanguage(to);
+    settleEvents();
+    QVERIFY(plugin()->ShowWindow(window, QRect()));
+    dialog = newestDialog(window);
+    QVERIFY(dialog);
+    QCOMPARE(shownTexts(dialog), expected(to));
 }
 
 QTEST_MAIN(tst_Hosts)

@@ -3,6 +3,7 @@
 #include "ErrorHandleUIDefines.h"
 #include "ErrorHandleUIService.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QtPlugin>
 
@@ -12,8 +13,16 @@ ErrorHandleUIPlugin::ErrorHandleUIPlugin()
     holdService();
 }
 
-// The service belongs to the process and its dialog to the host's window.
-ErrorHandleUIPlugin::~ErrorHandleUIPlugin() = default;
+// Qt's loader deletes the plugin object on unload() and may then unmap the
+// library: a service still held would keep timers, event filters and slots
+// whose code is gone. It goes as on OnDestroy; a shown dialog stays with the
+// host's window, a plain dialog the user closes. Once the application object
+// is gone (the loader's own clean-up at exit) no event can come any more.
+ErrorHandleUIPlugin::~ErrorHandleUIPlugin()
+{
+    if (QCoreApplication::instance())
+        OnDestroy();
+}
 
 void ErrorHandleUIPlugin::Release()
 {

@@ -3,6 +3,7 @@
 #include "BoundedText.h"
 #include "Change.h"
 #include "CommonUtils.h"
+#include "DialogOutcome.h"
 #include "DialogUseWatch.h"
 #include "ErrorDialogAssist.h"
 #include "ErrorDialogFrame.h"
@@ -207,10 +208,12 @@ bool ErrorHandleUIService::checkValid(int errorCode, const QString& message)
     if (errorCode != 0) {
         // The message it replaces is let go outside the lock: it may be large.
         QString previous = message;
+        QString previousKey = message;
         {
             const std::lock_guard<std::mutex> locker(m_recordLock);
             m_nErrorCode = errorCode;
             m_strErrorMsg.swap(previous);
+            m_strErrorKey.swap(previousKey);
             ++m_nRecordSerial;
         }
         return true;
@@ -222,7 +225,7 @@ bool ErrorHandleUIService::checkValid(int errorCode, const QString& message)
 ErrorHandleUIService::Record ErrorHandleUIService::record() const
 {
     const std::lock_guard<std::mutex> locker(m_recordLock);
-    return {m_nErrorCode, m_strErrorMsg, m_nRecordSerial};
+    return {m_nErrorCode, m_strErrorMsg, m_strErrorKey, m_nRecordSerial};
 }
 
 void ErrorHandleUIService::translateRecord(quint64 serial, const QString& translated)
@@ -320,9 +323,9 @@ bool ErrorHandleUIService::slotDiagnose()
     // The dialog whose button was pressed: the tool is told the code the user
     // sees there, not one the host recorded since. Called by anything else,
     // the current dialog's; with no dialog, the recorded one.
-    ExtendDialog* pPressed = nullptr;
-    if (auto* pButton = qobject_cast<QWidget*>(sender()))
-        pPressed = qobject_cast<ExtendDialog*>(pButton->window());
+    ExtendDialog* pPressed = pressedDialog();
+    if (pPressed && !takesPress(pPressed))
+        return false;
     const QPointer<ExtendDialog> pDialog(
         pPressed ? pPressed : static_cast<ExtendDialog*>(m_pMainDialog));
     const QVariant shownCode = pDialog ? pDialog->property(kDialogCode) : QVariant();
@@ -332,6 +335,22 @@ bool ErrorHandleUIService::slotDiagnose()
     if (ErrorDialogAssist* pAssist = ErrorDialogAssist::of(this, pDialog))
         pAssist->showNotice(translate(QLatin1String("IDS_DIAGNOSE_FAILED")));
     return bStarted;
+}
+
+// The dialog whose button sent the signal being handled; null when the call
+// came from anything else.
+ExtendDialog* ErrorHandleUIService::pressedDialog() const
+{
+    auto* pButton = qobject_cast<QWidget*>(sender());
+    return pButton ? qobject_cast<ExtendDialog*>(pButton->window()) : nullptr;
+}
+
+// Whether a press of Diagnose on `dialog` may still act: one that comes late
+// (queued input, a host's click()) finds the dialog hidden once the tool has
+// started, rejected or replaced, and must not start it again.
+bool ErrorHandleUIService::takesPress(ExtendDialog* dialog) const
+{
+    return dialog == m_pMainDialog && dialog->isVisible();
 }
 
 void ErrorHandleUIService::slotDlgCloseEvent()
@@ -488,9 +507,10 @@ bool ErrorHandleUIService::createMainFrame(ExtendDialog* dialog)
     connect(m_pCancelButton, SIGNAL(clicked()), dialog, SLOT(close()));
     connect(m_pDiagnoseButton, SIGNAL(clicked()), this, SLOT(slotDiagnose()));
 
-    // A child of the service: deleted with it, which takes its event filters
-    // off the dialog.
+    // Children of the service: deleted with it, which takes their event
+    // filters off the dialog.
     new ErrorDialogAssist(this, dialog, m_pMessageLabel, m_pErrorCodeLabel, m_pButtonLayout);
+    new DialogOutcome(this, dialog, {m_pDiagnoseButton, m_pCancelButton});
 
     Trace::exit("createMainFrame");
     return true;
@@ -508,8 +528,15 @@ void ErrorHandleUIService::setLanguage()
         // meanwhile, and the dialog shows this one.
         const Record shownRecord = record();
         QString message = shownRecord.message;
-        const QString translated
-            = message.size() <= BoundedText::kMaxKeyChars ? translate(message) : QString();
+        const auto lookUp = [this](const QString& text) {
+            return text.size() <= BoundedText::kMaxKeyChars ? translate(text) : QString();
+        };
+        // From the host's key, in the language of now: the stored message may
+        // be an earlier show's translation. Without a translation of the key,
+        // the stored message as before.
+        QString translated = lookUp(shownRecord.key);
+        if (translated.isEmpty() || translated == shownRecord.key)
+            translated = lookUp(message);
         if (!translated.isEmpty()) {
             message = translated;
             translateRecord(shownRecord.serial, translated);

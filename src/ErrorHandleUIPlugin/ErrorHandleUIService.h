@@ -80,6 +80,8 @@ private:
     {
         int code = 0;
         QString message;
+        // The message as the host gave it: each show translates it anew.
+        QString key;
         quint64 serial = 0;
     };
     Record record() const;
@@ -91,6 +93,8 @@ private:
     void detachDialogs();
     bool showOver(QWidget* parent);
     bool startNetTriage(int code);
+    ExtendDialog* pressedDialog() const;
+    bool takesPress(ExtendDialog* dialog) const;
 
     // A guarded pointer to a dialog that reads null once the dialog is in its
     // destructor: a host slot on its destroyed() runs when only the QWidget
@@ -122,6 +126,7 @@ private:
     // widget is made or host code runs. A std::mutex: ThreadSanitizer sees
     // the system's lock, not QMutex's wait inside an uninstrumented Qt.
     QString m_strErrorMsg;
+    QString m_strErrorKey;
     int m_nErrorCode = 0;
     quint64 m_nRecordSerial = 0;
     mutable std::mutex m_recordLock;

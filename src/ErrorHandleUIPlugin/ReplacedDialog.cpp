@@ -1,5 +1,6 @@
 #include "ReplacedDialog.h"
 
+#include "DialogOutcome.h"
 #include "DialogUseWatch.h"
 #include "ErrorDialogAssist.h"
 
@@ -27,6 +28,7 @@ void close(QDialog* dialog, QObject* owner)
     // Its helpers would wait for the loop as well; the watch is not on the
     // stack here, none of its filters is.
     delete ErrorDialogAssist::of(owner, pDialog);
+    delete DialogOutcome::of(owner, pDialog);
     delete pWatch;
     // Deleted rather than sent its deferred delete: an event sent ahead of the
     // loop leaves its slot in Qt's queue until the loop runs, and every later
