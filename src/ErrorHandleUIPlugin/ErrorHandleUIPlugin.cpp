@@ -4,7 +4,6 @@
 #include "ErrorHandleUIService.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QtPlugin>
 
 ErrorHandleUIPlugin::ErrorHandleUIPlugin()
