@@ -7,14 +7,17 @@
 #   scripts/test-package-windows.sh installer BUILD_DIR
 #       silent install into C:\<folder>; the installed Config.xml names the
 #       installed NetTriage; the demo host's Diagnose starts it with the code;
-#       the start-menu entry and the Add/Remove Programs entry are there; after
-#       the uninstaller nothing the installer wrote is left
+#       the start-menu entry and the Add/Remove Programs entry are there, both
+#       naming the build's Qt major; after the uninstaller nothing the
+#       installer wrote is left
 #   scripts/test-package-windows.sh zip BUILD_DIR
 #       unpacked into C:\<folder>: the shipped Config.xml, the dialog shows,
 #       Cancel ends with 0, and Diagnose says the tool cannot be started
 #
-# Both check the deployed tree with scripts/check-deployed.sh first. The
-# packages come from scripts/package-windows.sh (cpack in BUILD_DIR).
+# Both check the deployed tree with scripts/check-deployed.sh first, and that
+# it holds the Qt of the build's major and none of the other. The packages
+# come from scripts/package-windows.sh (cpack in BUILD_DIR); their names and
+# entries are read from BUILD_DIR's CPackConfig.cmake.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 mode=${1:?usage: test-package-windows.sh installer|zip BUILD_DIR}
@@ -27,7 +30,14 @@ fi
 # Wine takes the command line and file names in the locale's encoding.
 export LC_ALL=C.UTF-8
 
-name=$(sed -n 's/^set(CPACK_PACKAGE_FILE_NAME "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+cpack_value() { sed -n "s/^set($1 \"\(.*\)\")\$/\1/p" "$build/CPackConfig.cmake"; }
+name=$(cpack_value CPACK_PACKAGE_FILE_NAME)
+major=$(sed -n 's/^EH_QT_MAJOR:[A-Z]*=//p' "$build/CMakeCache.txt")
+case "$major" in
+    5) other=6 ;;
+    6) other=5 ;;
+    *) echo "test-package-windows: $build/CMakeCache.txt names no Qt major" >&2; exit 2 ;;
+esac
 case "$mode" in
     installer) package=$build/$name.exe ;;
     zip) package=$build/$name.zip ;;
@@ -40,6 +50,9 @@ fail() {
     wineserver -k 2>/dev/null || true
     exit 1
 }
+
+# An integrator tells the packages of the two majors apart by their names.
+[[ "$name" == *-qt$major-* ]] || fail "the package name $name does not name Qt $major"
 
 . "$root/scripts/wine-env.sh"
 eh_wine_bare_prefix "$build/package-test-$mode/wine"
@@ -73,8 +86,19 @@ host() {
 check_tree() {
     bash "$root/scripts/check-deployed.sh" "$1" || fail "the deployed tree lacks a DLL"
     local file
-    for file in platforms/qwindows.dll styles/qwindowsvistastyle.dll qt.conf; do
+    for file in platforms/qwindows.dll styles/qwindowsvistastyle.dll qt.conf \
+        Qt${major}Core.dll Qt${major}Gui.dll Qt${major}Widgets.dll; do
         [ -f "$1/$file" ] || fail "the deployed tree has no $file"
+    done
+    # The plugins and DLLs of the build's own Qt: one of the other major
+    # could not be loaded by them anyway.
+    local strays
+    strays=$(cd "$1" && find . -iname "Qt${other}*.dll")
+    [ -z "$strays" ] || fail "the deployed tree of a Qt $major build holds Qt $other: $strays"
+    local plugin
+    for plugin in platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
+        x86_64-w64-mingw32-objdump -p "$1/$plugin" | grep -i "DLL Name: Qt${major}Core.dll" >/dev/null ||
+            fail "$plugin is not a plugin of Qt $major"
     done
 }
 
@@ -105,18 +129,24 @@ if [ "$mode" = installer ]; then
     # The reader of the plugin gets the same as any XML reader.
     grep -q 'encoding="UTF-16"' <<<"$text" || fail "$config does not declare its encoding: $text"
 
-    link=$(find "$drive" -name 'ErrorHandle Demo Host.lnk' -print -quit)
-    [ -n "$link" ] || fail "no start-menu entry for the demo host"
-    key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\ErrorHandleUIPlugin'
+    # The Start-menu entry and the Add/Remove Programs entry name the major.
+    entry=$(cpack_value CPACK_PACKAGE_EXECUTABLES)
+    entry=${entry#*;}
+    [[ "$entry" == *"(Qt $major)"* ]] || fail "the start-menu entry '$entry' does not name Qt $major"
+    link=$(find "$drive" -name "$entry.lnk" -print -quit)
+    [ -n "$link" ] || fail "no start-menu entry '$entry' for the demo host"
+    key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$(cpack_value CPACK_PACKAGE_INSTALL_REGISTRY_KEY)"
     # Exported, the value keeps every letter (reg writes UTF-16); on a pipe it
     # would come in the console's code page.
     wine reg export "$key" 'C:\uninstall.reg' >/dev/null 2>&1 || fail "no Add/Remove Programs entry $key"
-    uninstaller=$(iconv -f UTF-16 -t UTF-8 "$drive/uninstall.reg" | tr -d '\r' |
-        sed -n 's/^"UninstallString"="\(.*\)"$/\1/p' | sed 's/\\\\/\\/g; s/\\"/"/g')
+    exported=$(iconv -f UTF-16 -t UTF-8 "$drive/uninstall.reg" | tr -d '\r')
     rm "$drive/uninstall.reg"
+    uninstaller=$(sed -n 's/^"UninstallString"="\(.*\)"$/\1/p' <<<"$exported" | sed 's/\\\\/\\/g; s/\\"/"/g')
+    shown=$(sed -n 's/^"DisplayName"="\(.*\)"$/\1/p' <<<"$exported")
+    [[ "$shown" == *"(Qt $major)"* ]] || fail "Add/Remove Programs shows '$shown', without Qt $major"
     [ "$uninstaller" = "\"$target\\Uninstall.exe\"" ] ||
         fail "Add/Remove Programs names no uninstaller in $target: '$uninstaller'"
-    echo "test-package-windows installer: Config.xml names $target\\NetTriage.exe; start menu: ${link#"$drive"/}"
+    echo "test-package-windows installer: Config.xml names $target\\NetTriage.exe; start menu: ${link#"$drive"/}; Add/Remove Programs: $shown"
 
     rm -f "$report_file"
     host "$app" --press diagnose 691 || fail "Diagnose: exit $?: $(cat "$out")"
