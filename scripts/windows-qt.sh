@@ -190,7 +190,7 @@ jobs=${EH_WINDOWS_QT_JOBS:-$(nproc)}
 if [ "$major" = 5 ]; then
     log "configuring and building in $work with $jobs jobs (about 40 CPU-minutes)"
 else
-    log "configuring and building in $work with $jobs jobs (about 50 CPU-minutes)"
+    log "configuring and building in $work with $jobs jobs (about 30 CPU-minutes)"
 fi
 start=$SECONDS
 mkdir -p "$work/build"
