@@ -3,10 +3,10 @@
 # the test suite against Qt 6 and from a Ninja Multi-Config build, the
 # moved-install test, the Windows syntax pass and the suite built for Windows
 # against Qt 5 and against Qt 6 and run under Wine (scripts/test-windows.sh);
-# then the suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the thread suite under
-# ThreadSanitizer and a bounded fuzz run of the configuration reader; last
-# the normal (Qt 5) suite, whose summary closes the run. Every
+# then the suite under AddressSanitizer and UndefinedBehaviorSanitizer, the
+# thread suite under ThreadSanitizer and a bounded fuzz run of the
+# configuration reader; last the normal (Qt 5) suite, whose summary closes
+# the run. Every
 # configured build is held to the package lists of scripts/setup.sh, so a
 # package that only this machine happens to have fails here as it would on a
 # new one.
