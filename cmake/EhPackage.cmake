@@ -1,20 +1,35 @@
 # The Windows packages, made by CPack in the build folder:
-#   cpack -G NSIS   ErrorHandleUIPlugin-<version>-win64.exe, the installer
-#   cpack -G ZIP    ErrorHandleUIPlugin-<version>-win64.zip, the same tree for
-#                   integrators who ship the plugin in their own installer
+#   cpack -G NSIS   ErrorHandleUIPlugin-<version>-qt<major>-win64.exe, the installer
+#   cpack -G ZIP    ErrorHandleUIPlugin-<version>-qt<major>-win64.zip, the same
+#                   tree for integrators who ship the plugin in their own installer
 # Both hold what `cmake --install` puts into the application folder, with
 # the shipped Config.xml (data/Config.xml); the installer writes the real
 # one when it knows the folder (packaging/EhConfigXml.nsh). The ZIP also
 # carries the sdk component (include/, lib/) that an integrator builds
 # against; users of the installer have no use for it.
+#
+# A host loads only a plugin built for its own Qt major, so each major has
+# packages of its own, with the major in every name a user or an integrator
+# sees: the files, the ZIP's folder, the Add/Remove Programs entry and the
+# Start-menu entry. The Qt 5 installer keeps the folder and registry key of
+# the first packages, which were Qt 5 only, so that it replaces one of them;
+# the Qt 6 one has its own and installs beside it.
+set(EH_PACKAGE_QT "Qt ${EH_QT_MAJOR}")
+if(EH_QT_MAJOR STREQUAL "5")
+    set(EH_PACKAGE_ID "${PROJECT_NAME}")
+else()
+    set(EH_PACKAGE_ID "${PROJECT_NAME}-Qt${EH_QT_MAJOR}")
+endif()
+
 set(CPACK_PACKAGE_NAME "${PROJECT_NAME}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "${EH_VENDOR}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "The error-report plugin of the dial-up connection manager, with a demo host")
+    "The error-report plugin of the dial-up connection manager for ${EH_PACKAGE_QT} hosts, with a demo host")
 set(CPACK_SYSTEM_NAME win64)
-set(CPACK_PACKAGE_INSTALL_DIRECTORY "${PROJECT_NAME}")
-set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "${PROJECT_NAME}")
+set(CPACK_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}-qt${EH_QT_MAJOR}-${CPACK_SYSTEM_NAME}")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "${EH_PACKAGE_ID}")
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "${EH_PACKAGE_ID}")
 set(CPACK_GENERATOR "NSIS;ZIP")
 set(CPACK_STRIP_FILES ON)
 # Values reach the NSIS script as written here ($PROGRAMFILES64, backslashes).
@@ -28,15 +43,15 @@ set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/packaging/EhShippedConfig
 
 # The installer. 64-bit: the programs are, and so is $PROGRAMFILES64 then.
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-set(CPACK_NSIS_PACKAGE_NAME "${PROJECT_NAME} ${PROJECT_VERSION}")
-set(CPACK_NSIS_DISPLAY_NAME "${PROJECT_NAME} ${PROJECT_VERSION}")
+set(CPACK_NSIS_PACKAGE_NAME "${PROJECT_NAME} ${PROJECT_VERSION} (${EH_PACKAGE_QT})")
+set(CPACK_NSIS_DISPLAY_NAME "${PROJECT_NAME} ${PROJECT_VERSION} (${EH_PACKAGE_QT})")
 set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
 # The icon the programs carry, on the installer and the uninstaller too.
 set(CPACK_NSIS_MUI_ICON "${EH_WINDOWS_ICON}")
 set(CPACK_NSIS_MUI_UNIICON "${EH_WINDOWS_ICON}")
 # The Start-menu entry names its icon (the demo host's own); Add/Remove
 # Programs shows the same one.
-set(EH_START_MENU_ENTRY "ErrorHandle Demo Host")
+set(EH_START_MENU_ENTRY "ErrorHandle Demo Host (${EH_PACKAGE_QT})")
 set(CPACK_NSIS_CREATE_ICONS_EXTRA
 "  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\${EH_START_MENU_ENTRY}.lnk\" \"$INSTDIR\\ErrorHandleDemoHost.exe\" \"\" \"$INSTDIR\\ErrorHandleDemoHost.exe\" 0")
 set(CPACK_NSIS_DELETE_ICONS_EXTRA

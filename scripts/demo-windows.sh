@@ -9,30 +9,47 @@
 # 144), the installed demo host and the build tree's, each checks from its
 # widgets that the dialog shows 691 (and German 718) whole.
 #
-#   scripts/demo-windows.sh [--docs] [BUILD_DIR]     (default: build-windows)
+#   scripts/demo-windows.sh [--docs] [--qt 5|6] [BUILD_DIR]
+#       default BUILD_DIR: build-windows (Qt 5) or build-windows-qt6 (Qt 6)
 #
 # Expects the Windows build of scripts/test-windows.sh in BUILD_DIR (builds
-# it when missing) and makes the packages. The screenshots go to
+# it when missing, for --qt's major, default 5) and makes the packages; the
+# build's own Qt major decides which. The screenshots go to
 # BUILD_DIR/demo-windows.png and demo-windows-125.png, and with --docs also
-# to docs/dialog-windows.png and docs/dialog-windows-125.png.
+# to docs/dialog-windows.png and docs/dialog-windows-125.png, which are the
+# Qt 5 package's: the one most users get.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 docs=0
-if [ "${1:-}" = "--docs" ]; then
-    docs=1
-    shift
-fi
-build=${1:-$root/build-windows}
+major=5
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --docs) docs=1; shift ;;
+        --qt) major=${2:?usage: demo-windows.sh [--docs] [--qt 5|6] [BUILD_DIR]}; shift 2 ;;
+        *) break ;;
+    esac
+done
+case "$major" in
+    5) preset=windows-mingw build=${1:-$root/build-windows} ;;
+    6) preset=windows-mingw-qt6 build=${1:-$root/build-windows-qt6} ;;
+    *) echo "demo-windows: unknown Qt major '$major' (5 or 6)" >&2; exit 2 ;;
+esac
 
 "$root/scripts/setup.sh" test
-EH_WINDOWS_QT=$("$root/scripts/windows-qt.sh" | tail -n 1)
-export EH_WINDOWS_QT
 if [ ! -f "$build/ErrorHandleDemoHost.exe" ]; then
-    cmake -S "$root" --preset windows-mingw -B "$build" -DEH_WINDOWS_QT="$EH_WINDOWS_QT" >/dev/null
+    EH_WINDOWS_QT=$("$root/scripts/windows-qt.sh" "$major" | tail -n 1)
+    export EH_WINDOWS_QT
+    cmake -S "$root" --preset "$preset" -B "$build" -DEH_WINDOWS_QT="$EH_WINDOWS_QT" >/dev/null
     cmake --build "$build" -j "$(nproc)" >/dev/null
 fi
 build=$(cd "$build" && pwd)
-name=$(sed -n 's/^set(CPACK_PACKAGE_FILE_NAME "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+major=$(sed -n 's/^EH_QT_MAJOR:[A-Z]*=//p' "$build/CMakeCache.txt")
+if [ "$docs" -eq 1 ] && [ "$major" != 5 ]; then
+    echo "demo-windows: docs/dialog-windows.png is the Qt 5 package's; $build is a Qt $major build" >&2
+    exit 2
+fi
+cpack_value() { sed -n "s/^set($1 \"\(.*\)\")\$/\1/p" "$build/CPackConfig.cmake"; }
+name=$(cpack_value CPACK_PACKAGE_FILE_NAME)
 # The installer of this build: made anew, unless ctest's package_cpack just
 # made it (EH_PACKAGES_MADE).
 if [ -z "${EH_PACKAGES_MADE:-}" ] || [ ! -f "$build/$name.exe" ]; then
@@ -50,7 +67,7 @@ cp "$build/$name.exe" "$drive/setup.exe"
 wine cmd /c 'C:\setup.exe /S' || { echo "demo-windows: the installer failed: exit $?" >&2; exit 1; }
 wineserver -w
 rm "$drive/setup.exe"
-app="$drive/Program Files/ErrorHandleUIPlugin"
+app="$drive/Program Files/$(cpack_value CPACK_PACKAGE_INSTALL_DIRECTORY)"
 [ -f "$app/ErrorHandleDemoHost.exe" ] ||
     { echo "demo-windows: the installer put nothing into $app" >&2; exit 1; }
 

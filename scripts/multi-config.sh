@@ -23,11 +23,16 @@ for preset in windows-msvc-release multi-release; do
         exit 1
     fi
 done
-# A dry configure of each, into a throw-away folder. The cross build for
-# Windows needs its Qt (built once and cached by scripts/windows-qt.sh).
+# A dry configure of each, into a throw-away folder. The cross builds for
+# Windows need their Qt 5 and Qt 6 (built once and cached by
+# scripts/windows-qt.sh).
 if [ -z "${EH_WINDOWS_QT:-}" ]; then
-    EH_WINDOWS_QT=$("$root/scripts/windows-qt.sh" | tail -n 1)
+    EH_WINDOWS_QT=$("$root/scripts/windows-qt.sh" 5 | tail -n 1)
     export EH_WINDOWS_QT
+fi
+if [ -z "${EH_WINDOWS_QT6:-}" ]; then
+    EH_WINDOWS_QT6=$("$root/scripts/windows-qt.sh" 6 | tail -n 1)
+    export EH_WINDOWS_QT6
 fi
 mapfile -t presets < <(cmake -S "$root" --list-presets | sed -n 's/^ *"\([^"]*\)".*/\1/p')
 scratch="$(mktemp -d)"

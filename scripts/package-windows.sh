@@ -5,8 +5,8 @@
 #
 #   scripts/package-windows.sh [BUILD_DIR]       (default: build-windows)
 #
-#   <name>-<version>-win64.exe   the installer (NSIS, 64-bit)
-#   <name>-<version>-win64.zip   the same tree for integrators
+#   <name>-<version>-qt<major>-win64.exe   the installer (NSIS, 64-bit)
+#   <name>-<version>-qt<major>-win64.zip   the same tree for integrators
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build-windows}" && pwd)

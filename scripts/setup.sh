@@ -27,6 +27,7 @@ test_packages=(
     # The Windows build (scripts/windows-qt.sh, scripts/test-windows.sh): Qt's
     # base built from Debian's source package, the suite run under Wine.
     dpkg-dev make perl xz-utils       # apt-get source unpacks, qtbase's configure and make
+    qt6-base-dev-tools                # Qt 6 for Windows: the machine's moc, rcc, uic (QT_HOST_PATH)
     wine wine64                       # runs the Windows programs
     nsis                              # makensis: the Windows installer (cpack -G NSIS)
     qt6-base-dev qt6-tools-dev        # the Qt 6 build (preset qt6): Core/Gui/Widgets/Test,

@@ -7,8 +7,9 @@
 #   scripts/test-package-windows.sh installer BUILD_DIR
 #       silent install into C:\<folder>; the installed Config.xml names the
 #       installed NetTriage; the demo host's Diagnose starts it with the code;
-#       the start-menu entry and the Add/Remove Programs entry are there; after
-#       the uninstaller nothing the installer wrote is left
+#       the start-menu entry and the Add/Remove Programs entry are there, both
+#       naming the build's Qt major; after the uninstaller nothing the
+#       installer wrote is left
 #   scripts/test-package-windows.sh zip BUILD_DIR
 #       unpacked into C:\<folder>: the shipped Config.xml, the dialog shows,
 #       Cancel ends with 0, and Diagnose says the tool cannot be started; the
@@ -22,8 +23,10 @@
 #       the same installer into another folder, which removes the first copy;
 #       then one uninstall leaves nothing
 #
-# Both check the deployed tree with scripts/check-deployed.sh first. The
-# packages come from scripts/package-windows.sh (cpack in BUILD_DIR).
+# Both check the deployed tree with scripts/check-deployed.sh first, and that
+# it holds the Qt of the build's major and none of the other. The packages
+# come from scripts/package-windows.sh (cpack in BUILD_DIR); their names and
+# entries are read from BUILD_DIR's CPackConfig.cmake.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 mode=${1:?usage: test-package-windows.sh installer|zip|upgrade BUILD_DIR}
@@ -44,6 +47,14 @@ name=$(cpack_value CPACK_PACKAGE_FILE_NAME)
 version=$(cpack_value CPACK_PACKAGE_VERSION)
 vendor=$(cpack_value CPACK_PACKAGE_VENDOR)
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\'$(cpack_value CPACK_PACKAGE_INSTALL_REGISTRY_KEY)
+major=$(sed -n 's/^EH_QT_MAJOR:[A-Z]*=//p' "$build/CMakeCache.txt")
+case "$major" in
+    5) other=6 ;;
+    6) other=5 ;;
+    *) echo "test-package-windows: $build/CMakeCache.txt names no Qt major" >&2; exit 2 ;;
+esac
+# The Start-menu entry names the major, as the Add/Remove Programs entry does.
+start_menu_entry="ErrorHandle Demo Host (Qt $major)"
 case "$mode" in
     installer | upgrade) package=$build/$name.exe ;;
     zip) package=$build/$name.zip ;;
@@ -56,6 +67,9 @@ fail() {
     wineserver -k 2>/dev/null || true
     exit 1
 }
+
+# An integrator tells the packages of the two majors apart by their names.
+[[ "$name" == *-qt$major-* ]] || fail "the package name $name does not name Qt $major"
 
 . "$root/scripts/wine-env.sh"
 eh_wine_bare_prefix "$build/package-test-$mode/wine"
@@ -89,8 +103,19 @@ host() {
 check_tree() {
     bash "$root/scripts/check-deployed.sh" "$1" || fail "the deployed tree lacks a DLL"
     local file
-    for file in platforms/qwindows.dll styles/qwindowsvistastyle.dll qt.conf; do
+    for file in platforms/qwindows.dll styles/qwindowsvistastyle.dll qt.conf \
+        Qt${major}Core.dll Qt${major}Gui.dll Qt${major}Widgets.dll; do
         [ -f "$1/$file" ] || fail "the deployed tree has no $file"
+    done
+    # The plugins and DLLs of the build's own Qt: one of the other major
+    # could not be loaded by them anyway.
+    local strays
+    strays=$(cd "$1" && find . -iname "Qt${other}*.dll")
+    [ -z "$strays" ] || fail "the deployed tree of a Qt $major build holds Qt $other: $strays"
+    local plugin
+    for plugin in platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
+        x86_64-w64-mingw32-objdump -p "$1/$plugin" | grep -i "DLL Name: Qt${major}Core.dll" >/dev/null ||
+            fail "$plugin is not a plugin of Qt $major"
     done
 }
 
@@ -127,6 +152,8 @@ check_entry() {
         tr -d '\r' | grep -ci "\\\\Uninstall\\\\${key##*\\}\$" || true)
     [ "$entries" -eq 1 ] || fail "$entries Add/Remove Programs entries named ${key##*\\}, not one"
     read_entry
+    [[ "$(entry_value DisplayName)" == *"(Qt $major)"* ]] ||
+        fail "Add/Remove Programs shows '$(entry_value DisplayName)', without Qt $major"
     [ "$(entry_value UninstallString)" = "\"$target\\Uninstall.exe\"" ] ||
         fail "Add/Remove Programs names no uninstaller in $target: '$(entry_value UninstallString)'"
     [ "$(entry_value DisplayVersion)" = "$expected_version" ] ||
@@ -155,8 +182,8 @@ check_icons() {
 check_start_menu() {
     local app=$1 target icon
     target=$(eh_wine_c_path "$app")
-    link=$(find "$drive" -name 'ErrorHandle Demo Host.lnk' -print -quit)
-    [ -n "$link" ] || fail "no start-menu entry for the demo host"
+    link=$(find "$drive" -name "$start_menu_entry.lnk" -print -quit)
+    [ -n "$link" ] || fail "no start-menu entry '$start_menu_entry' for the demo host"
     icon=$(/usr/bin/python3 "$root/tests/package/lnk_icon.py" "$link") || fail "cannot read $link"
     [ "$icon" = "$target\\ErrorHandleDemoHost.exe,0" ] ||
         fail "the start-menu entry shows the icon '$icon', not the demo host's"

@@ -3,7 +3,9 @@
 # Qt for Windows of scripts/windows-qt.sh) and runs every suite under Wine
 # with ctest, on Qt's offscreen platform; ctest's summary closes the run.
 #
-#   scripts/test-windows.sh [BUILD_DIR]      (default: build-windows)
+#   scripts/test-windows.sh [--qt 5|6] [BUILD_DIR]
+#       --qt 5   Qt 5, preset windows-mingw, default BUILD_DIR build-windows
+#       --qt 6   Qt 6, preset windows-mingw-qt6, default build-windows-qt6
 #
 # Wine keeps its own environment: variables whose names start with QT_ do not
 # reach a Windows program from the Unix one. Qt's settings therefore live in
@@ -11,11 +13,20 @@
 # prefix, and each child it starts, finds them as its environment.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-windows}
+major=5
+if [ "${1:-}" = --qt ]; then
+    major=${2:?usage: test-windows.sh [--qt 5|6] [BUILD_DIR]}
+    shift 2
+fi
+case "$major" in
+    5) preset=windows-mingw build=${1:-$root/build-windows} ;;
+    6) preset=windows-mingw-qt6 build=${1:-$root/build-windows-qt6} ;;
+    *) echo "test-windows.sh: unknown Qt major '$major' (5 or 6)" >&2; exit 2 ;;
+esac
 jobs=$(nproc)
 
 "$root/scripts/setup.sh" test
-EH_WINDOWS_QT=$("$root/scripts/windows-qt.sh" | tail -n 1)
+EH_WINDOWS_QT=$("$root/scripts/windows-qt.sh" "$major" | tail -n 1)
 export EH_WINDOWS_QT
 
 . "$root/scripts/wine-env.sh"
@@ -43,9 +54,18 @@ eh_wine_setenv QT_FONT_DPI 96
 # the debugger channel: ctest reads standard output and error.
 eh_wine_setenv QT_FORCE_STDERR_LOGGING 1
 
-cmake -S "$root" --preset windows-mingw -B "$build" -DEH_WINDOWS_QT="$EH_WINDOWS_QT" >/dev/null
+cmake -S "$root" --preset "$preset" -B "$build" -DEH_WINDOWS_QT="$EH_WINDOWS_QT" >/dev/null
 cmake --build "$build" -j "$jobs"
 
 # The programs find the Qt and MinGW DLLs and core.dll along WINEPATH.
 eh_wine_dll_path "$build"
+# Wine's server and services start with the first programs of a prefix
+# that need them (RpcSs with the first use of COM) and keep those programs'
+# standard handles open to its end: ctest would wait for the output of
+# those tests until the last test of the run is over, or time them out.
+# Started here, without handles of a test, they live until the suite is
+# done.
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+wine net start RpcSs </dev/null >/dev/null 2>&1
 (cd "$build" && ctest --output-on-failure -j "$jobs")

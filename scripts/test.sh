@@ -2,10 +2,11 @@
 # From a fresh clone on Debian 12: installs what is missing, builds, and runs
 # the test suite against Qt 6 and from a Ninja Multi-Config build, the
 # moved-install test, the Windows syntax pass and the suite built for Windows
-# and run under Wine (scripts/test-windows.sh); then the suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the thread suite under
-# ThreadSanitizer and a bounded fuzz run of the configuration reader; last
-# the normal (Qt 5) suite, whose summary closes the run. Every
+# against Qt 5 and against Qt 6 and run under Wine (scripts/test-windows.sh);
+# then the suite under AddressSanitizer and UndefinedBehaviorSanitizer, the
+# thread suite under ThreadSanitizer and a bounded fuzz run of the
+# configuration reader; last the normal (Qt 5) suite, whose summary closes
+# the run. Every
 # configured build is held to the package lists of scripts/setup.sh, so a
 # package that only this machine happens to have fails here as it would on a
 # new one.
@@ -36,8 +37,10 @@ cmake --build "$root/build-qt6" -j "$jobs"
 "$root/scripts/multi-config.sh" "$root/build-multi"
 "$root/scripts/install-test.sh"
 "$root/scripts/windows-syntax.sh" "$root/build-winsyntax"
-# The whole suite built for Windows and run under Wine.
-"$root/scripts/test-windows.sh" "$root/build-windows"
+# The whole suite built for Windows and run under Wine, for a host of
+# either Qt major.
+"$root/scripts/test-windows.sh" --qt 5 "$root/build-windows"
+"$root/scripts/test-windows.sh" --qt 6 "$root/build-windows-qt6"
 
 "$root/scripts/sanitize.sh" "$root/build-asan"
 "$root/scripts/tsan.sh" "$root/build-tsan"

@@ -3,8 +3,10 @@
 #
 #   EH_WINDOWS_QT   the Qt for Windows prefix (scripts/windows-qt.sh prints it)
 #
-# Qt's host programs (moc, rcc, uic) come from that prefix's bin/. lrelease
-# is the machine's own: a .qm file is the same on every system.
+# Qt 5's host programs (moc, rcc, uic) come from that prefix's bin/. A Qt 6
+# prefix has none: Qt 6 takes them, and its Linguist package, from the
+# machine's own Qt 6 of the same version (QT_HOST_PATH). lrelease is the
+# machine's own either way: a .qm file is the same on every system.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -29,8 +31,16 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_PREFIX_PATH "${EH_WINDOWS_QT}")
 
-# Linguist's CMake package of the machine's Qt 5, outside the find root.
-if(NOT Qt5LinguistTools_DIR)
+if(EXISTS "${EH_WINDOWS_QT}/lib/cmake/Qt6/Qt6Config.cmake")
+    if(NOT QT_HOST_PATH)
+        set(QT_HOST_PATH /usr)
+    endif()
+    if(NOT QT_HOST_PATH_CMAKE_DIR)
+        set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
+    endif()
+    list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES QT_HOST_PATH QT_HOST_PATH_CMAKE_DIR)
+elseif(NOT Qt5LinguistTools_DIR)
+    # Linguist's CMake package of the machine's Qt 5, outside the find root.
     set(Qt5LinguistTools_DIR /usr/lib/x86_64-linux-gnu/cmake/Qt5LinguistTools)
 endif()
 

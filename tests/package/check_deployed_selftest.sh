@@ -2,10 +2,11 @@
 # scripts/check-deployed.sh must pass the tree `cmake --install` gives, and
 # fail, naming the DLL, for a copy of it that lacks one.
 #
-#   check_deployed_selftest.sh SOURCE_DIR BUILD_DIR
+#   check_deployed_selftest.sh SOURCE_DIR BUILD_DIR QT_MAJOR
 set -uo pipefail
 src=$1
 build=$2
+major=$3
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -24,7 +25,7 @@ else
 fi
 # One of each kind: MinGW's runtime that only other DLLs import, a Qt DLL,
 # our own library.
-for dll in libwinpthread-1.dll Qt5Gui.dll core.dll; do
+for dll in libwinpthread-1.dll "Qt${major}Gui.dll" core.dll; do
     copy="$tmp/without-$dll"
     cp -a "$app" "$copy"
     rm "$copy/$dll"
