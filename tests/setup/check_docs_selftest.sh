@@ -21,7 +21,7 @@ rows=(
     "temporary folder|docs/performance.md|    cmake -B /tmp/tmp.Xr4kq2/build|names a folder of the build machine"
     "home folder|docs/windows.md|See /home/builder/src/ErrorHandleUIPlugin/docs.|names a folder of the build machine"
     "root's home|docs/reliability.md|Logs in /root/eh-logs.|names a folder of the build machine"
-    "work folder|README.md|cmake -S /work/main -B /work/main/build|names a folder of the build machine"
+    "work folder|README.md|cmake -S /work/src -B /work/src/build|names a folder of the build machine"
     "missing file|README.md|See [the notes](docs/no-such-notes.md).|links to docs/no-such-notes.md, which is not there"
     "missing file from docs|docs/windows.md|Back to [the README](README.md).|links to README.md, which is not there"
     "missing heading|README.md|See [below](#no-such-heading).|a heading that is not there"
