@@ -2,7 +2,8 @@
 # From a fresh clone on Debian 12: installs what is missing, builds, and runs
 # the test suite against Qt 6 and from a Ninja Multi-Config build, the
 # moved-install test, the Windows syntax pass and the suite built for Windows
-# against Qt 5 and against Qt 6 and run under Wine (scripts/test-windows.sh);
+# against Qt 5 and against Qt 6 and run under Wine, both at once
+# (scripts/test-windows.sh);
 # then the suite under AddressSanitizer and UndefinedBehaviorSanitizer, the
 # thread suite under ThreadSanitizer and a bounded fuzz run of the
 # configuration reader; last the normal (Qt 5) suite, whose summary closes
@@ -14,6 +15,30 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
+# When a suite fails, its failing checks once more at the very end: a log
+# cut to its head and tail then still names them.
+started=$(mktemp)
+failure_summary() {
+    local rc=$? failed dir log
+    if [ "$rc" -ne 0 ]; then
+        while IFS= read -r failed; do
+            dir=$(dirname "$(dirname "$(dirname "$failed")")")
+            echo "== failed in ${dir#"$root"/}: $(cut -d: -f2 "$failed" | paste -sd ' ')"
+            for log in "$(dirname "$failed")"/LastTest*.log; do
+                [ "$log" = "$failed" ] || grep -a -A4 -e '^FAIL!' -e 'Timeout' -e 'Exception' "$log" | head -n 60
+            done
+        done < <(find "$root" -maxdepth 4 -path '*/Testing/Temporary/LastTestsFailed*.log' -newer "$started" 2>/dev/null)
+    fi
+    rm -f "$started"
+    return "$rc"
+}
+trap failure_summary EXIT
+# Where the time goes: each step's start, from the start of the run.
+step() {
+    printf '== test.sh %dm%02ds: %s\n' $((SECONDS / 60)) $((SECONDS % 60)) "$*"
+}
+
+step setup
 "$root/scripts/setup.sh" test
 # README.md and docs/: no folder of this machine, every link found.
 "$root/scripts/check-docs.sh" "$root"
@@ -23,30 +48,54 @@ jobs=$(nproc)
 cmake -S "$root" --preset demo -B "$root/build-demo-check" >/dev/null
 "$root/scripts/check-packages.sh" --list demo "$root/build-demo-check"
 
+step "Qt 5 build"
 build="$root/build"
 cmake -S "$root" --preset release -B "$build" -DEH_BUILD_TESTS=ON -DEH_BUILD_BENCH=ON
 "$root/scripts/check-packages.sh" --list test "$build"
 cmake --build "$build" -j "$jobs"
 
+step "Qt 6 build and suite"
 # The same suite against Qt 6, the other major a host may use.
 cmake -S "$root" --preset qt6 -B "$root/build-qt6" >/dev/null
 "$root/scripts/check-packages.sh" --list test "$root/build-qt6"
 cmake --build "$root/build-qt6" -j "$jobs"
 (cd "$root/build-qt6" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
 
+step "multi-config suite"
 "$root/scripts/multi-config.sh" "$root/build-multi"
+step "install test"
 "$root/scripts/install-test.sh"
+step "Windows syntax pass"
 "$root/scripts/windows-syntax.sh" "$root/build-winsyntax"
+step "Windows suites"
 # The whole suite built for Windows and run under Wine, for a host of
-# either Qt major.
-"$root/scripts/test-windows.sh" --qt 5 "$root/build-windows"
-"$root/scripts/test-windows.sh" --qt 6 "$root/build-windows-qt6"
+# either Qt major. Each major has its own Qt, build, Wine prefix and Wine
+# server, and its tests spend most of their time waiting on Wine, so the
+# two run side by side; each line says whose it is.
+windows_suite() {
+    "$root/scripts/test-windows.sh" --qt "$1" "$2" 2>&1 | sed -u "s/^/[Windows, Qt $1] /"
+}
+windows_suite 5 "$root/build-windows" &
+windows_qt5=$!
+windows_suite 6 "$root/build-windows-qt6" &
+windows_qt6=$!
+windows_failed=
+wait "$windows_qt5" || windows_failed+=" Qt 5"
+wait "$windows_qt6" || windows_failed+=" Qt 6"
+if [ -n "$windows_failed" ]; then
+    echo "test.sh: the Windows suite failed for$windows_failed" >&2
+    exit 1
+fi
 
+step "ASan and UBSan suite"
 "$root/scripts/sanitize.sh" "$root/build-asan"
+step "TSan suite"
 "$root/scripts/tsan.sh" "$root/build-tsan"
+step fuzz
 "$root/scripts/fuzz.sh" "${EH_FUZZ_SECONDS:-60}"
 "$root/scripts/check-packages.sh" --list test "$root/build-multi" "$root/build-asan" "$root/build-tsan" \
     "${EH_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 
+step "Qt 5 suite"
 # The plain suite last, so that its summary closes the run.
 (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")

@@ -176,6 +176,23 @@ QString longMessage(int bytes)
 // their details; the whole output when it said nothing of the kind (it
 // crashed). Qt Test cuts a failure's message at 1 KB, so a long report is
 // also written to the log in full.
+// A child's output without the incidents of its other rows than `row` of
+// `function`.
+QByteArray rowOutput(const QByteArray& output, const QByteArray& function, const QByteArray& row)
+{
+    const QByteArray any = "::" + function + '(';
+    const QByteArray own = any + row + ')';
+    QByteArray kept;
+    bool keep = true;
+    for (const QByteArray& line : output.split('\n')) {
+        if (!line.startsWith(' '))
+            keep = !line.contains(any) || line.contains(own);
+        if (keep)
+            kept += line + '\n';
+    }
+    return kept;
+}
+
 QByteArray childReport(const QByteArray& output)
 {
     QByteArray report;
@@ -364,6 +381,7 @@ private slots:
     void dialogAtDpi();
     void dialogScalesWithDpi_data();
     void dialogScalesWithDpi();
+    void catalogAtScale_data();
     void catalogAtScale();
     void everyModeAndScale_data();
     void everyModeAndScale();
@@ -424,6 +442,13 @@ private:
     // Runs `function` of this suite in a process of its own with `env` added;
     // its output when it did not pass.
     QByteArray runChild(const QString& function, const QStringList& env) const;
+    struct ChildRun
+    {
+        QByteArray output;
+        bool finished = false; // exited of itself, after its report
+        int exitCode = -1;
+    };
+    ChildRun startChild(const QString& function, const QStringList& env) const;
 
     PluginFixture m_fixture;
     QPointer<QObject> m_service;
@@ -432,6 +457,9 @@ private:
     // Trace lines outside a capture would bury the test log; warnings pass.
     std::optional<QuietTrace> m_quiet;
     QByteArray m_appDir;
+    // everyModeAndScale()'s last child: its environment and what it printed.
+    QStringList m_scaleChildEnv;
+    ChildRun m_scaleChild;
 };
 
 void tst_Dialog::initTestCase()
@@ -492,6 +520,16 @@ ExtendDialog* tst_Dialog::show691()
 
 QByteArray tst_Dialog::runChild(const QString& function, const QStringList& env) const
 {
+    const ChildRun run = startChild(function, env);
+    const bool passed
+        = run.finished && run.exitCode == 0 && run.output.contains(" 0 failed, 0 skipped");
+    return passed ? QByteArray() : childReport(run.output);
+}
+
+// The test binary once more, running `function` with `env` added.
+tst_Dialog::ChildRun tst_Dialog::startChild(const QString& function, const QStringList& env) const
+{
+    ChildRun run;
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(
@@ -502,12 +540,14 @@ QByteArray tst_Dialog::runChild(const QString& function, const QStringList& env)
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {function});
-    if (!child.waitForStarted() || !child.waitForFinished(240000))
-        return "did not run: " + child.errorString().toLocal8Bit();
-    const QByteArray output = child.readAll().replace("\r\n", "\n");
-    const bool passed = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
-        && output.contains(" 0 failed, 0 skipped");
-    return passed ? QByteArray() : childReport(output);
+    if (!child.waitForStarted() || !child.waitForFinished(240000)) {
+        run.output = "did not run: " + child.errorString().toLocal8Bit();
+        return run;
+    }
+    run.output = child.readAll().replace("\r\n", "\n");
+    run.exitCode = child.exitCode();
+    run.finished = child.exitStatus() == QProcess::NormalExit && run.output.contains("Totals:");
+    return run;
 }
 
 void tst_Dialog::showTrace()
@@ -1099,8 +1139,10 @@ void tst_Dialog::dialogScalesWithDpi()
 // application object exists (where a host sets it).
 const char kScalingAttributeVar[] = "EH_TEST_HIGH_DPI_ATTRIBUTE";
 const char kRoundingPolicyVar[] = "EH_TEST_ROUNDING_POLICY";
-// What a child of everyModeAndScale() expects: "ratio dpi language".
+// What a child of everyModeAndScale() expects: "ratio dpi".
 const char kExpectScaleVar[] = "EH_EXPECT_SCALE";
+// Left to right, with umlauts and longer words, and right to left.
+constexpr const char* kScaleLanguages[] = {"en", "de", "ar"};
 
 void tst_Dialog::initMain()
 {
@@ -1116,16 +1158,23 @@ void tst_Dialog::initMain()
     }
 }
 
-// Run by everyModeAndScale() in a process of its own: every catalog message
-// of one language, in whatever scaling the process was started with.
+// Run by everyModeAndScale() in a process of its own, a row a language:
+// every catalog message, in whatever scaling the process was started with.
+void tst_Dialog::catalogAtScale_data()
+{
+    if (qgetenv(kExpectScaleVar).split(' ').size() != 2)
+        QSKIP("Run by everyModeAndScale()");
+    QTest::addColumn<QString>("language");
+    for (const char* language : kScaleLanguages)
+        QTest::newRow(language) << QString::fromLatin1(language);
+}
+
 void tst_Dialog::catalogAtScale()
 {
+    QFETCH(QString, language);
     const QList<QByteArray> expected = qgetenv(kExpectScaleVar).split(' ');
-    if (expected.size() != 3)
-        QSKIP("Run by everyModeAndScale()");
     const qreal dpr = expected.at(0).toDouble();
     const int dpi = expected.at(1).toInt();
-    const QString language = QString::fromLatin1(expected.at(2));
     Change::setLanguage(language);
 
     // The sizes are given for 96 DPI; on the screen the dialog stands to its
@@ -1284,7 +1333,7 @@ QList<ScalingMode> scalingModes()
 void tst_Dialog::everyModeAndScale_data()
 {
     QTest::addColumn<QStringList>("env");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("language");
     for (const ScalingMode& mode : scalingModes()) {
         for (const int percent : {100, 125, 150, 175, 200, 225}) {
             const qreal scale = percent / 100.0;
@@ -1303,13 +1352,11 @@ void tst_Dialog::everyModeAndScale_data()
                 env << QStringLiteral("QT_FONT_DPI=") + screenDpi;
             }
             const QPair<qreal, int> figures = qtFigures(mode, scale);
-            for (const char* language : {"en", "de", "ar"}) {
+            env << QLatin1String(kExpectScaleVar) + QLatin1Char('=')
+                    + QStringLiteral("%1 %2").arg(figures.first).arg(figures.second);
+            for (const char* language : kScaleLanguages) {
                 QTest::addRow("%s, %d %%, %s", mode.name.constData(), percent, language)
-                    << env
-                    << QStringLiteral("%1 %2 %3")
-                           .arg(figures.first)
-                           .arg(figures.second)
-                           .arg(QLatin1String(language));
+                    << env << QString::fromLatin1(language);
             }
         }
     }
@@ -1321,10 +1368,17 @@ void tst_Dialog::everyModeAndScale_data()
 void tst_Dialog::everyModeAndScale()
 {
     QFETCH(QStringList, env);
-    QFETCH(QString, expected);
-    const QByteArray failure = runChild(QStringLiteral("catalogAtScale"),
-        env << QLatin1String(kExpectScaleVar) + QLatin1Char('=') + expected);
-    QVERIFY2(failure.isEmpty(), failure.constData());
+    QFETCH(QString, language);
+    // One child a mode and scale, whose rows are the languages: the rows of
+    // one mode and scale follow each other, and the first starts it.
+    if (env != m_scaleChildEnv) {
+        m_scaleChildEnv = env;
+        m_scaleChild = startChild(QStringLiteral("catalogAtScale"), env);
+    }
+    const QByteArray row = language.toLatin1();
+    QVERIFY2(m_scaleChild.finished
+            && m_scaleChild.output.contains("PASS   : tst_Dialog::catalogAtScale(" + row + ')'),
+        childReport(rowOutput(m_scaleChild.output, "catalogAtScale", row)).constData());
 }
 
 void tst_Dialog::buttonsStayReachable_data()

@@ -404,7 +404,9 @@ void tst_Threads::verifyGuiThreadWorks(
     QVERIFY(timer->isActive());
     plugin()->Hide();
     QVERIFY(dialog->isHidden());
-    QVERIFY(service()->runNetTriage());
+    // On a refusal the trace says why.
+    m_trace->clear();
+    QVERIFY2(service()->runNetTriage(), qPrintable(m_trace->normalized().join(QLatin1Char('\n'))));
     QTRY_VERIFY(m_app->recorded());
     QCOMPARE(m_app->recordedArgs(), code + '\n');
     // Deleted at once: a refused call left no operation marked as running.
