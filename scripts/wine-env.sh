@@ -98,6 +98,10 @@ eh_wine_dpi() {
 # never pick the same one, as a guess from the /tmp/.X*-lock files would.
 eh_xvfb_start() {
     local dir display=""
+    if [ -n "${EH_XVFB_PID:-}" ]; then
+        echo "eh_xvfb_start: this script's X server is running already ($DISPLAY)" >&2
+        return 1
+    fi
     dir=$(mktemp -d)
     mkfifo "$dir/display"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "$@" \
