@@ -95,7 +95,7 @@ eh_wine_dpi() {
 
 # The X server binds its display itself and writes the number it got to
 # -displayfd once it accepts clients: two runs starting at the same moment
-# never pick the same one, as a guess from the /tmp/.X*-lock files would.
+# never pick the same one, as a guess from the servers' lock files would.
 eh_xvfb_start() {
     local dir display=""
     if [ -n "${EH_XVFB_PID:-}" ]; then
