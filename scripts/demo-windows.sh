@@ -3,7 +3,7 @@
 # scripts/package-windows.sh run silently in a new Wine prefix with nothing
 # else on it (no WINEPATH, no Qt settings, no drive Z:), into its default
 # folder under Program Files; then the installed demo host on Qt's windows
-# platform under Xvfb, end to end: the error dialog is shown and
+# platform under Xvfb (one server for the whole run), end to end: the error dialog is shown and
 # photographed, then Diagnose is pressed and the report of the installed
 # NetTriage it started is read. Then at 125 % and 150 % (LogPixels 120 and
 # 144), the installed demo host and the build tree's, each checks from its
@@ -58,6 +58,8 @@ fi
 export LC_ALL=C.UTF-8
 
 . "$root/scripts/wine-env.sh"
+# One X server for every program started below.
+eh_xvfb_start
 eh_wine_bare_prefix "$build/wine-desktop"
 drive=$WINEPREFIX/drive_c
 cd "$drive"
@@ -82,8 +84,7 @@ NETTRIAGE_REPORT_FILE=$(eh_wine_c_path "$report")
 run_host() {
     local host=$1
     shift
-    timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
-        wine "$host" "$@" 2> >(grep -v -e 'fromWinHICON' -e 'X connection to' >&2)
+    timeout 120 wine "$host" "$@" 2> >(grep -v -e 'fromWinHICON' -e 'X connection to' >&2)
 }
 run() {
     run_host "$app/ErrorHandleDemoHost.exe" "$@"

@@ -32,10 +32,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 mode=${1:?usage: test-package-windows.sh installer|zip|upgrade BUILD_DIR}
 build=$(cd "${2:?usage: test-package-windows.sh installer|zip|upgrade BUILD_DIR}" && pwd)
 
-# One X server for the whole run.
-if [ -z "${EH_PACKAGE_TEST_XVFB:-}" ]; then
-    exec env EH_PACKAGE_TEST_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
 # Wine takes the command line and file names in the locale's encoding.
 export LC_ALL=C.UTF-8
 
@@ -72,6 +68,8 @@ fail() {
 [[ "$name" == *-qt$major-* ]] || fail "the package name $name does not name Qt $major"
 
 . "$root/scripts/wine-env.sh"
+# One X server for the whole run.
+eh_xvfb_start
 eh_wine_bare_prefix "$build/package-test-$mode/wine"
 drive=$WINEPREFIX/drive_c
 folder="Link & Harbor ü"

@@ -11,6 +11,12 @@
 #   eh_wine_c_path UNIX_PATH  prints a path under the prefix's drive_c as C:\…
 #   eh_wine_ui_fonts          the machine's sans serif for Windows' UI fonts
 #   eh_wine_dpi DPI           the system DPI (LogPixels: 96, 120, 144…)
+#   eh_xvfb_start [ARGS...]   an X server of its own (Xvfb, 1280x1024x24, no
+#                             TCP, ARGS added) on the display it picked
+#                             itself; exports DISPLAY; stopped when the
+#                             script exits, also on failure (an EXIT trap set
+#                             before is kept and runs first)
+#   eh_xvfb_stop              stops that server now
 #
 # WINEDEBUG is quiet unless the caller set it.
 
@@ -85,4 +91,46 @@ eh_wine_dpi() {
         wine reg add "$key" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
     done
     wineserver -w
+}
+
+# The X server binds its display itself and writes the number it got to
+# -displayfd once it accepts clients: two runs starting at the same moment
+# never pick the same one, as a guess from the servers' lock files would.
+eh_xvfb_start() {
+    local dir display=""
+    if [ -n "${EH_XVFB_PID:-}" ]; then
+        echo "eh_xvfb_start: this script's X server is running already ($DISPLAY)" >&2
+        return 1
+    fi
+    dir=$(mktemp -d)
+    mkfifo "$dir/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "$@" \
+        3>"$dir/display" </dev/null >"$dir/log" 2>&1 &
+    EH_XVFB_PID=$!
+    # EOF when the server ends without a display.
+    read -r -t 30 display <"$dir/display" || true
+    if [ -z "$display" ] || ! kill -0 "$EH_XVFB_PID" 2>/dev/null; then
+        echo "eh_xvfb_start: Xvfb did not start:" >&2
+        sed 's/^/    /' "$dir/log" >&2
+        kill "$EH_XVFB_PID" 2>/dev/null || true
+        rm -rf "$dir"
+        unset EH_XVFB_PID
+        return 1
+    fi
+    rm -rf "$dir"
+    export DISPLAY=:$display
+    # After the caller's own EXIT trap, which stays and sees the exit status.
+    local previous
+    previous=$(trap -p EXIT)
+    eval "set -- ${previous:-x x '' x}"
+    # shellcheck disable=SC2064
+    trap "$3
+eh_xvfb_stop" EXIT
+}
+
+eh_xvfb_stop() {
+    [ -n "${EH_XVFB_PID:-}" ] || return 0
+    kill "$EH_XVFB_PID" 2>/dev/null || true
+    wait "$EH_XVFB_PID" 2>/dev/null || true
+    unset EH_XVFB_PID
 }

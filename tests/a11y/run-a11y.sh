@@ -19,9 +19,7 @@ need() { # command or file, Debian package
         missing=1
     fi
 }
-need xvfb-run xvfb
 need Xvfb xvfb
-need xauth xauth
 need dbus-run-session dbus
 need dbus-daemon dbus
 need /usr/libexec/at-spi-bus-launcher at-spi2-core
@@ -40,19 +38,22 @@ fi
 [ "$missing" -eq 0 ] || exit 1
 
 if [ -z "${EH_A11Y_SESSION:-}" ]; then
-    # -noreset: Xvfb would otherwise reset, and drop the bus address, when
-    # xprop disconnects as its last client.
-    EH_A11Y_SESSION=1 exec dbus-run-session -- \
-        xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "$0" "$@"
+    EH_A11Y_SESSION=1 exec dbus-run-session -- "$0" "$@"
 fi
 
+# eh_xvfb_start: an X server on a display it picks itself, stopped on exit.
+. "$(dirname "$0")/../../scripts/wine-env.sh"
 step=""
 trap 'status=$?; [ "$status" -eq 0 ] || [ -z "$step" ] || echo "FAIL: $step failed (status $status)" >&2' EXIT
+step="starting the X server (Xvfb)"
+# -noreset: Xvfb would otherwise reset, and drop the bus address, when
+# xprop disconnects as its last client.
+eh_xvfb_start -noreset
 
 step="starting the accessibility bus (at-spi-bus-launcher)"
 /usr/libexec/at-spi-bus-launcher --launch-immediately &
 launcher=$!
-trap 'status=$?; [ "$status" -eq 0 ] || [ -z "$step" ] || echo "FAIL: $step failed (status $status)" >&2; kill "$launcher" 2>/dev/null || true; wait "$launcher" 2>/dev/null || true' EXIT
+trap 'status=$?; [ "$status" -eq 0 ] || [ -z "$step" ] || echo "FAIL: $step failed (status $status)" >&2; kill "$launcher" 2>/dev/null || true; wait "$launcher" 2>/dev/null || true; eh_xvfb_stop' EXIT
 
 step="asking the session bus for the accessibility bus (gdbus call org.a11y.Bus.GetAddress)"
 address=""
