@@ -3,9 +3,9 @@
 # scripts/package-windows.sh run silently in a new Wine prefix with nothing
 # else on it (no WINEPATH, no Qt settings, no drive Z:), into its default
 # folder under Program Files; then the installed demo host on Qt's windows
-# platform under Xvfb (one server for the whole run), end to end: the error dialog is shown and
-# photographed, then Diagnose is pressed and the report of the installed
-# NetTriage it started is read. Then at 125 % and 150 % (LogPixels 120 and
+# platform under Xvfb (one server for the whole run), end to end: the error
+# dialog is shown and photographed, then Diagnose is pressed and the report
+# of the installed NetTriage it started is read. Then at 125 % and 150 % (LogPixels 120 and
 # 144), the installed demo host and the build tree's, each checks from its
 # widgets that the dialog shows 691 (and German 718) whole.
 #
