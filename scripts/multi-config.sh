@@ -7,6 +7,8 @@
 # whole suite against it (ctest -C Release).
 #
 #   scripts/multi-config.sh [BUILD_DIR]        (default: build-multi)
+#
+# CTEST_PARALLEL_LEVEL sets how many tests run at once (default: all cores).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -72,4 +74,4 @@ fi
     "$app/ErrorHandleDemoHost" --press cancel 691 2>/dev/null)
 echo "multi-config: the demo host runs from $app"
 
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" -C Release --output-on-failure -j "$jobs"
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" -C Release --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$jobs}"

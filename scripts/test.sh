@@ -14,6 +14,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
+# Most tests wait (on child processes, timers, Wine) more than they compute:
+# twice as many at once as there are cores. sanitize.sh and multi-config.sh
+# read it too.
+export CTEST_PARALLEL_LEVEL=$((jobs * 2))
 
 # When a suite fails, its failing checks once more at the very end: a log
 # cut to its head and tail then still names them.
@@ -37,6 +41,12 @@ trap failure_summary EXIT
 step() {
     printf '== test.sh %dm%02ds: %s\n' $((SECONDS / 60)) $((SECONDS % 60)) "$*"
 }
+# A command run beside another: each line of its output says whose it is.
+marked() {
+    local label=$1
+    shift
+    "$@" 2>&1 | sed -u "s/^/[$label] /"
+}
 
 step setup
 "$root/scripts/setup.sh" test
@@ -59,7 +69,7 @@ step "Qt 6 build and suite"
 cmake -S "$root" --preset qt6 -B "$root/build-qt6" >/dev/null
 "$root/scripts/check-packages.sh" --list test "$root/build-qt6"
 cmake --build "$root/build-qt6" -j "$jobs"
-(cd "$root/build-qt6" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+(cd "$root/build-qt6" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$CTEST_PARALLEL_LEVEL")
 
 step "multi-config suite"
 "$root/scripts/multi-config.sh" "$root/build-multi"
@@ -71,13 +81,10 @@ step "Windows suites"
 # The whole suite built for Windows and run under Wine, for a host of
 # either Qt major. Each major has its own Qt, build, Wine prefix and Wine
 # server, and its tests spend most of their time waiting on Wine, so the
-# two run side by side; each line says whose it is.
-windows_suite() {
-    "$root/scripts/test-windows.sh" --qt "$1" "$2" 2>&1 | sed -u "s/^/[Windows, Qt $1] /"
-}
-windows_suite 5 "$root/build-windows" &
+# two run side by side.
+marked "Windows, Qt 5" "$root/scripts/test-windows.sh" --qt 5 "$root/build-windows" &
 windows_qt5=$!
-windows_suite 6 "$root/build-windows-qt6" &
+marked "Windows, Qt 6" "$root/scripts/test-windows.sh" --qt 6 "$root/build-windows-qt6" &
 windows_qt6=$!
 windows_failed=
 wait "$windows_qt5" || windows_failed+=" Qt 5"
@@ -89,13 +96,22 @@ fi
 
 step "ASan and UBSan suite"
 "$root/scripts/sanitize.sh" "$root/build-asan"
-step "TSan suite"
-"$root/scripts/tsan.sh" "$root/build-tsan"
-step fuzz
-"$root/scripts/fuzz.sh" "${EH_FUZZ_SECONDS:-60}"
+# The thread suite mostly waits, the fuzzer computes: side by side.
+step "TSan suite and fuzzing"
+marked TSan "$root/scripts/tsan.sh" "$root/build-tsan" &
+tsan=$!
+marked fuzz "$root/scripts/fuzz.sh" "${EH_FUZZ_SECONDS:-60}" &
+fuzz=$!
+beside_failed=
+wait "$tsan" || beside_failed+=" TSan"
+wait "$fuzz" || beside_failed+=" fuzz"
+if [ -n "$beside_failed" ]; then
+    echo "test.sh: failed:$beside_failed" >&2
+    exit 1
+fi
 "$root/scripts/check-packages.sh" --list test "$root/build-multi" "$root/build-asan" "$root/build-tsan" \
     "${EH_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 
 step "Qt 5 suite"
 # The plain suite last, so that its summary closes the run.
-(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$CTEST_PARALLEL_LEVEL")
