@@ -41,11 +41,28 @@ trap failure_summary EXIT
 step() {
     printf '== test.sh %dm%02ds: %s\n' $((SECONDS / 60)) $((SECONDS % 60)) "$*"
 }
-# A command run beside another: each line of its output says whose it is.
-marked() {
-    local label=$1
-    shift
-    "$@" 2>&1 | sed -u "s/^/[$label] /"
+# Commands run side by side, each as a label and its words, the next after
+# a "--"; each line of their output says whose it is. Fails, naming them,
+# when any of them failed.
+side_by_side() {
+    local label pids=() labels=() failed="" i
+    while [ $# -gt 0 ]; do
+        label=$1
+        shift
+        local command=()
+        while [ $# -gt 0 ] && [ "$1" != -- ]; do
+            command+=("$1")
+            shift
+        done
+        [ $# -eq 0 ] || shift
+        "${command[@]}" 2>&1 | sed -u "s/^/[$label] /" &
+        pids+=($!)
+        labels+=("$label")
+    done
+    for i in "${!pids[@]}"; do
+        wait "${pids[$i]}" || failed+=" [${labels[$i]}]"
+    done
+    [ -z "$failed" ] || { echo "test.sh: failed:$failed" >&2; return 1; }
 }
 
 step setup
@@ -82,33 +99,15 @@ step "Windows suites"
 # either Qt major. Each major has its own Qt, build, Wine prefix and Wine
 # server, and its tests spend most of their time waiting on Wine, so the
 # two run side by side.
-marked "Windows, Qt 5" "$root/scripts/test-windows.sh" --qt 5 "$root/build-windows" &
-windows_qt5=$!
-marked "Windows, Qt 6" "$root/scripts/test-windows.sh" --qt 6 "$root/build-windows-qt6" &
-windows_qt6=$!
-windows_failed=
-wait "$windows_qt5" || windows_failed+=" Qt 5"
-wait "$windows_qt6" || windows_failed+=" Qt 6"
-if [ -n "$windows_failed" ]; then
-    echo "test.sh: the Windows suite failed for$windows_failed" >&2
-    exit 1
-fi
+side_by_side "Windows, Qt 5" "$root/scripts/test-windows.sh" --qt 5 "$root/build-windows" -- \
+    "Windows, Qt 6" "$root/scripts/test-windows.sh" --qt 6 "$root/build-windows-qt6"
 
 step "ASan and UBSan suite"
 "$root/scripts/sanitize.sh" "$root/build-asan"
 # The thread suite mostly waits, the fuzzer computes: side by side.
 step "TSan suite and fuzzing"
-marked TSan "$root/scripts/tsan.sh" "$root/build-tsan" &
-tsan=$!
-marked fuzz "$root/scripts/fuzz.sh" "${EH_FUZZ_SECONDS:-60}" &
-fuzz=$!
-beside_failed=
-wait "$tsan" || beside_failed+=" TSan"
-wait "$fuzz" || beside_failed+=" fuzz"
-if [ -n "$beside_failed" ]; then
-    echo "test.sh: failed:$beside_failed" >&2
-    exit 1
-fi
+side_by_side TSan "$root/scripts/tsan.sh" "$root/build-tsan" -- \
+    fuzz "$root/scripts/fuzz.sh" "${EH_FUZZ_SECONDS:-60}"
 "$root/scripts/check-packages.sh" --list test "$root/build-multi" "$root/build-asan" "$root/build-tsan" \
     "${EH_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 
