@@ -59,13 +59,14 @@ cmake --build "$build" -j "$jobs"
 
 # The programs find the Qt and MinGW DLLs and core.dll along WINEPATH.
 eh_wine_dll_path "$build"
-# Wine's server and services start with the first programs of a prefix
-# that need them (RpcSs with the first use of COM) and keep those programs'
-# standard handles open to its end: ctest would wait for the output of
-# those tests until the last test of the run is over, or time them out.
-# Started here, without handles of a test, they live until the suite is
-# done.
+# Wine's server, services and desktop start with the first programs of a
+# prefix that need them (RpcSs with the first use of COM, the desktop with
+# the first window) and keep those programs' standard handles open to their
+# end: ctest would wait for the output of those tests until the last test
+# of the run is over, or time them out. Started here, without handles of a
+# test, they live until the suite is done.
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wine net start RpcSs </dev/null >/dev/null 2>&1
+eh_wine_desktop
 (cd "$build" && ctest --output-on-failure -j "$jobs")

@@ -11,6 +11,8 @@
 #   eh_wine_c_path UNIX_PATH  prints a path under the prefix's drive_c as C:\…
 #   eh_wine_ui_fonts          the machine's sans serif for Windows' UI fonts
 #   eh_wine_dpi DPI           the system DPI (LogPixels: 96, 120, 144…)
+#   eh_wine_desktop           the prefix's desktop process, started now and
+#                             kept until the prefix's server ends
 #   eh_xvfb_start [ARGS...]   an X server of its own (Xvfb, 1280x1024x24, no
 #                             TCP, ARGS added) on the display it picked
 #                             itself; exports DISPLAY; stopped when the
@@ -133,4 +135,25 @@ eh_xvfb_stop() {
     kill "$EH_XVFB_PID" 2>/dev/null || true
     wait "$EH_XVFB_PID" 2>/dev/null || true
     unset EH_XVFB_PID
+}
+
+# Left to itself, the desktop process (explorer.exe /desktop) is started by
+# the first program that makes a window, with that program's standard
+# handles, which a reader of its output then waits on; and it ends when the
+# last window of the moment closes, so that a program making its first
+# window just then finds no desktop ("CreateWindow() ... failed"). Started
+# here, it serves every program until the server ends.
+eh_wine_desktop() {
+    local pid
+    wine explorer.exe /desktop </dev/null >/dev/null 2>&1 &
+    for _ in $(seq 1 100); do
+        for pid in $(pgrep -f 'explorer\.exe /desktop'); do
+            if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    echo "eh_wine_desktop: no desktop process came up in $WINEPREFIX" >&2
+    return 1
 }
