@@ -123,7 +123,14 @@ public:
         return true;
     }
 
-    bool recorded() const { return QFileInfo::exists(recordFile()); }
+    // There and readable: the recorder renames its finished file into place,
+    // and on Windows the rename holds the file for a moment after it shows,
+    // when it cannot be opened yet.
+    bool recorded() const
+    {
+        QFile file(recordFile());
+        return file.open(QIODevice::ReadOnly);
+    }
     QByteArray recordedArgs() const { return readAll(recordFile()); }
 
     static QByteArray readAll(const QString& path)
