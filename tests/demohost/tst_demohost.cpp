@@ -31,6 +31,8 @@ struct HostRun
     QStringList err;
     // Everything, as the person at the terminal sees it.
     QStringList errAll;
+    // Why it did not run or finish, if it did not.
+    QString error;
 };
 
 QStringList lines(const QByteArray& bytes, bool dropNoise)
@@ -65,6 +67,7 @@ HostRun runHost(const QStringList& arguments, const QProcessEnvironment& env = h
     HostRun run;
     run.finished = process.waitForFinished(kRunTimeoutMs);
     if (!run.finished) {
+        run.error = process.errorString();
         process.kill();
         process.waitForFinished();
     }
@@ -79,9 +82,10 @@ HostRun runHost(const QStringList& arguments, const QProcessEnvironment& env = h
 
 QString describe(const HostRun& run)
 {
-    return QStringLiteral("exit %1%2\nstdout: %3\nstderr: %4")
+    return QStringLiteral("exit %1%2%3\nstdout: %4\nstderr: %5")
         .arg(run.exitCode)
         .arg(run.exitStatus == QProcess::CrashExit ? QStringLiteral(" (crashed)") : QString())
+        .arg(run.error.isEmpty() ? QString() : QStringLiteral(" (") + run.error + QLatin1Char(')'))
         .arg(run.out.join(QStringLiteral(" | ")), run.err.join(QStringLiteral(" | ")));
 }
 
