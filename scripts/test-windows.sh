@@ -7,6 +7,8 @@
 #       --qt 5   Qt 5, preset windows-mingw, default BUILD_DIR build-windows
 #       --qt 6   Qt 6, preset windows-mingw-qt6, default build-windows-qt6
 #
+# EH_WINDOWS_TEST_JOBS sets how many tests run at once (default: all cores).
+#
 # Wine keeps its own environment: variables whose names start with QT_ do not
 # reach a Windows program from the Unix one. Qt's settings therefore live in
 # the test prefix's registry (HKCU\Environment), where every program of that
@@ -24,6 +26,8 @@ case "$major" in
     *) echo "test-windows.sh: unknown Qt major '$major' (5 or 6)" >&2; exit 2 ;;
 esac
 jobs=$(nproc)
+# Tests at once (EH_WINDOWS_TEST_JOBS, default: one a core).
+test_jobs=${EH_WINDOWS_TEST_JOBS:-$jobs}
 
 "$root/scripts/setup.sh" test
 EH_WINDOWS_QT=$("$root/scripts/windows-qt.sh" "$major" | tail -n 1)
@@ -69,4 +73,4 @@ wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wine net start RpcSs </dev/null >/dev/null 2>&1
 eh_wine_desktop
-(cd "$build" && ctest --output-on-failure -j "$jobs")
+(cd "$build" && ctest --output-on-failure -j "$test_jobs")

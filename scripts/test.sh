@@ -98,8 +98,11 @@ step "Windows suites"
 # The whole suite built for Windows and run under Wine, for a host of
 # either Qt major. Each major has its own Qt, build, Wine prefix and Wine
 # server, and its tests spend most of their time waiting on Wine, so the
-# two run side by side.
-side_by_side "Windows, Qt 5" "$root/scripts/test-windows.sh" --qt 5 "$root/build-windows" -- \
+# two run side by side, each with half the cores' tests at once (at least
+# two): together as many as one suite had alone, where Wine's own start of
+# a program is the slowest part.
+windows_tests=$((jobs / 2 > 2 ? jobs / 2 : 2))
+EH_WINDOWS_TEST_JOBS=$windows_tests side_by_side "Windows, Qt 5" "$root/scripts/test-windows.sh" --qt 5 "$root/build-windows" -- \
     "Windows, Qt 6" "$root/scripts/test-windows.sh" --qt 6 "$root/build-windows-qt6"
 
 step "ASan and UBSan suite"
