@@ -172,12 +172,8 @@ QString longMessage(int bytes)
     return text.trimmed();
 }
 
-// What a child run of this suite said about its failures and skips, with
-// their details; the whole output when it said nothing of the kind (it
-// crashed). Qt Test cuts a failure's message at 1 KB, so a long report is
-// also written to the log in full.
-// A child's output without the incidents of its other rows than `row` of
-// `function`.
+// A child's output without the incidents of rows of `function` other than
+// `row`.
 QByteArray rowOutput(const QByteArray& output, const QByteArray& function, const QByteArray& row)
 {
     const QByteArray any = "::" + function + '(';
@@ -193,6 +189,10 @@ QByteArray rowOutput(const QByteArray& output, const QByteArray& function, const
     return kept;
 }
 
+// What a child run of this suite said about its failures and skips, with
+// their details; the whole output when it said nothing of the kind (it
+// crashed). Qt Test cuts a failure's message at 1 KB, so a long report is
+// also written to the log in full.
 QByteArray childReport(const QByteArray& output)
 {
     QByteArray report;
