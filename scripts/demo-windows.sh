@@ -5,9 +5,10 @@
 # folder under Program Files; then the installed demo host on Qt's windows
 # platform under Xvfb (one server for the whole run), end to end: the error
 # dialog is shown and photographed, then Diagnose is pressed and the report
-# of the installed NetTriage it started is read. Then at 125 % and 150 % (LogPixels 120 and
-# 144), the installed demo host and the build tree's, each checks from its
-# widgets that the dialog shows 691 (and German 718) whole.
+# of the installed NetTriage it started is read. Then at 125 % and 150 %
+# (LogPixels 120 and 144), the installed demo host and the build tree's,
+# each checks from its widgets that the dialog shows 691 (and German 718)
+# whole.
 #
 #   scripts/demo-windows.sh [--docs] [--qt 5|6] [BUILD_DIR]
 #       default BUILD_DIR: build-windows (Qt 5) or build-windows-qt6 (Qt 6)
