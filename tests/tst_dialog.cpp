@@ -9,6 +9,7 @@
 #include "QtCompat.h"
 #include "QuietTrace.h"
 #include "Rows.h"
+#include "TestChild.h"
 #include "TraceCapture.h"
 
 #include <QAccessible>
@@ -539,8 +540,8 @@ tst_Dialog::ChildRun tst_Dialog::startChild(const QString& function, const QStri
             entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {function});
-    if (!child.waitForStarted() || !child.waitForFinished(240000)) {
+    if (!startTestChild(child, QCoreApplication::applicationFilePath(), {function})
+        || !child.waitForFinished(240000)) {
         run.output = "did not run: " + child.errorString().toLocal8Bit();
         return run;
     }
@@ -640,8 +641,9 @@ void tst_Dialog::traceTimeInZone()
     env.insert(QStringLiteral("CORE_PLUGIN_LIBRARY_PATH"), QString::fromLocal8Bit(m_appDir));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("traceTimeIsLocal")});
-    QVERIFY(child.waitForStarted());
+    QVERIFY2(startTestChild(child, QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("traceTimeIsLocal")}),
+        qPrintable(child.errorString()));
     QVERIFY(child.waitForFinished(120000));
     const QByteArray output = child.readAll().replace("\r\n", "\n");
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
@@ -1640,9 +1642,9 @@ void tst_Dialog::iconAtScaleFactor2()
     env.insert(QStringLiteral("CORE_PLUGIN_LIBRARY_PATH"), QString::fromLocal8Bit(m_appDir));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(
-        QCoreApplication::applicationFilePath(), {QStringLiteral("iconFollowsDevicePixelRatio")});
-    QVERIFY(child.waitForStarted());
+    QVERIFY2(startTestChild(child, QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("iconFollowsDevicePixelRatio")}),
+        qPrintable(child.errorString()));
     QVERIFY(child.waitForFinished(120000));
     const QByteArray output = child.readAll();
     QVERIFY2(

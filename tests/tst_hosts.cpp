@@ -13,6 +13,7 @@
 #include "IUIPlugin.h"
 #include "PluginFixture.h"
 #include "SavedEnvironment.h"
+#include "TestChild.h"
 #include "TraceCapture.h"
 #include "TsCatalog.h"
 
@@ -1337,10 +1338,9 @@ void tst_Hosts::unloadWithoutRelease()
     QFETCH(QString, mode);
 
     QProcess host;
-    host.setProgram(QStringLiteral(EH_UNLOADHOST_PATH));
-    host.setArguments({QStringLiteral(EH_PLUGIN_PATH), mode});
-    host.start();
-    QVERIFY2(host.waitForStarted(), qPrintable(host.errorString()));
+    QVERIFY2(startTestChild(
+                 host, QStringLiteral(EH_UNLOADHOST_PATH), {QStringLiteral(EH_PLUGIN_PATH), mode}),
+        qPrintable(host.errorString()));
     QVERIFY(host.waitForFinished(120000));
     const QByteArray errors = host.readAllStandardError();
     QVERIFY2(host.exitStatus() == QProcess::NormalExit, errors.constData());
