@@ -7,7 +7,17 @@
 #       --qt 5   Qt 5, preset windows-mingw, default BUILD_DIR build-windows
 #       --qt 6   Qt 6, preset windows-mingw-qt6, default build-windows-qt6
 #
-# EH_WINDOWS_TEST_JOBS sets how many tests run at once (default: all cores).
+# EH_WINDOWS_TEST_JOBS sets how many tests run at once (default: all cores),
+# EH_WINDOWS_TEST_ATTEMPTS how often a failed test runs before it counts as
+# failed (default 2; 1 for none again).
+#
+# Wine, loaded far beyond its cores, now and then loses a program while it
+# starts it ("Process failed to start: Internal error"); a real Windows does
+# not. When the program is the diagnostic tool that the plugin starts, the
+# test fails, and nothing in the test may try that start again: it is what
+# the test checks. So a failed test runs once more, whole, and counts only if
+# it fails again. Its first run stays in the log, marked ***Failed; a fault
+# of the plugin fails both runs, and the Linux suites run every test once.
 #
 # Wine keeps its own environment: variables whose names start with QT_ do not
 # reach a Windows program from the Unix one. Qt's settings therefore live in
@@ -28,6 +38,7 @@ esac
 jobs=$(nproc)
 # Tests at once (EH_WINDOWS_TEST_JOBS, default: one a core).
 test_jobs=${EH_WINDOWS_TEST_JOBS:-$jobs}
+test_attempts=${EH_WINDOWS_TEST_ATTEMPTS:-2}
 
 "$root/scripts/setup.sh" test
 EH_WINDOWS_QT=$("$root/scripts/windows-qt.sh" "$major" | tail -n 1)
@@ -73,4 +84,4 @@ wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wine net start RpcSs </dev/null >/dev/null 2>&1
 eh_wine_desktop
-(cd "$build" && ctest --output-on-failure -j "$test_jobs")
+(cd "$build" && ctest --output-on-failure -j "$test_jobs" --repeat until-pass:"$test_attempts")
