@@ -9,7 +9,7 @@
 #
 # EH_WINDOWS_TEST_JOBS sets how many tests run at once (default: all cores),
 # EH_WINDOWS_TEST_ATTEMPTS how often a failed test runs before it counts as
-# failed (default 2; 1 for none again).
+# failed (default 2; 1 runs each test once).
 #
 # Wine, loaded far beyond its cores, now and then loses a program while it
 # starts it ("Process failed to start: Internal error"); a real Windows does
