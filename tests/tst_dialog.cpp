@@ -635,19 +635,10 @@ void tst_Dialog::traceTimeInZone_data()
 void tst_Dialog::traceTimeInZone()
 {
     QFETCH(QString, zone);
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TZ"), zone);
-    env.insert(QStringLiteral("CORE_PLUGIN_LIBRARY_PATH"), QString::fromLocal8Bit(m_appDir));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    QVERIFY2(startTestChild(child, QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("traceTimeIsLocal")}),
-        qPrintable(child.errorString()));
-    QVERIFY(child.waitForFinished(120000));
-    const QByteArray output = child.readAll().replace("\r\n", "\n");
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-        childReport(output).constData());
+    const ChildRun run
+        = startChild(QStringLiteral("traceTimeIsLocal"), {QStringLiteral("TZ=") + zone});
+    const QByteArray& output = run.output;
+    QVERIFY2(run.finished && run.exitCode == 0, childReport(output).constData());
     QVERIFY2(output.contains("tst_Dialog::traceTimeIsLocal()"), output.constData());
     const QByteArray skip = "SKIP   : tst_Dialog::traceTimeIsLocal() ";
     const int skipped = output.indexOf(skip);
@@ -1635,22 +1626,11 @@ void tst_Dialog::iconAtScaleFactor2()
     if (!qEnvironmentVariableIsEmpty(kExpectDprVar))
         QSKIP("Already the scaled run");
 
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
-    env.insert(QLatin1String(kExpectDprVar), QStringLiteral("2"));
-    env.insert(QStringLiteral("CORE_PLUGIN_LIBRARY_PATH"), QString::fromLocal8Bit(m_appDir));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    QVERIFY2(startTestChild(child, QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("iconFollowsDevicePixelRatio")}),
-        qPrintable(child.errorString()));
-    QVERIFY(child.waitForFinished(120000));
-    const QByteArray output = child.readAll();
-    QVERIFY2(
-        child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
-    QVERIFY2(
-        output.contains("PASS   : tst_Dialog::iconFollowsDevicePixelRatio()"), output.constData());
+    const ChildRun run = startChild(QStringLiteral("iconFollowsDevicePixelRatio"),
+        {QStringLiteral("QT_SCALE_FACTOR=2"), QLatin1String(kExpectDprVar) + QStringLiteral("=2")});
+    QVERIFY2(run.finished && run.exitCode == 0, run.output.constData());
+    QVERIFY2(run.output.contains("PASS   : tst_Dialog::iconFollowsDevicePixelRatio()"),
+        run.output.constData());
 }
 
 void tst_Dialog::enterRunsDiagnose_data()
