@@ -94,13 +94,19 @@ run() {
 # At each DPI the host's own check that the dialog is whole (--check-fit
 # exits 1 when a text is cut); `host` and `where` name what is run.
 check_fit_at() {
-    local host=$1 where=$2 dpi
+    local host=$1 where=$2 dpi out status
     for dpi in 120 144; do
         eh_wine_dpi "$dpi"
         for args in "691" "691 --language de" "718 --language de"; do
+            status=0
             # shellcheck disable=SC2086
-            run_host "$host" --check-fit $args | grep '^Fit:' | sed "s/^/$where, $dpi DPI, $args: /" ||
-                { echo "demo-windows: $where at $dpi DPI, $args: the dialog is not whole" >&2; exit 1; }
+            out=$(run_host "$host" --check-fit $args) || status=$?
+            if [ "$status" -ne 0 ] || ! grep -q '^Fit:' <<<"$out"; then
+                echo "demo-windows: $where at $dpi DPI, $args: the dialog is not whole" \
+                    "(exit $status): ${out:-no output}" >&2
+                exit 1
+            fi
+            grep '^Fit:' <<<"$out" | sed "s/^/$where, $dpi DPI, $args: /"
         done
     done
 }
