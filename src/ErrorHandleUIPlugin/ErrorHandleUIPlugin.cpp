@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #include <QtPlugin>
 
+#include <cstddef>
+#include <utility>
+
 ErrorHandleUIPlugin::ErrorHandleUIPlugin()
     : QObject(nullptr)
 {
@@ -148,25 +151,114 @@ int ErrorHandleUIPlugin::Notify(int what, int wParam, int lParam)
 
 // The plugin's metadata: IID and class name "ErrorHandleUIPlugin" and an empty
 // "MetaData" object. moc leaves an empty object out of the block it writes for
-// Q_PLUGIN_METADATA, and Qt's own tools (qtplugininfo) then take the plugin's
-// user data for invalid; the block is therefore written here, in moc's form
-// (a CBOR map keyed by Qt's metadata numbers: 2 IID, 3 class name, 4 MetaData),
-// and exported with Qt's own macros.
-#define EH_PLUGIN_NAME_CBOR                                                                        \
-    0x73, 'E', 'r', 'r', 'o', 'r', 'H', 'a', 'n', 'd', 'l', 'e', 'U', 'I', 'P', 'l', 'u', 'g',     \
-        'i', 'n'
-#define EH_PLUGIN_METADATA_CBOR                                                                    \
-    0xbf, 0x02, EH_PLUGIN_NAME_CBOR, 0x03, EH_PLUGIN_NAME_CBOR, 0x04, 0xa0, 0xff
+// Q_PLUGIN_METADATA (a FILE holding {"MetaData": {}} nests it one level down),
+// and Qt's own tools (qtplugininfo) then take the plugin's user data for
+// invalid. The block is therefore built here, in moc's form: a CBOR map keyed
+// by Qt's metadata numbers, exported with Qt's own macros under moc's guard.
+namespace {
 
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-static constexpr unsigned char qt_pluginMetaDataV2_ErrorHandleUIPlugin[]
-    = {EH_PLUGIN_METADATA_CBOR};
-QT_MOC_EXPORT_PLUGIN_V2(
-    ErrorHandleUIPlugin, ErrorHandleUIPlugin, qt_pluginMetaDataV2_ErrorHandleUIPlugin)
+using Byte = unsigned char;
+
+constexpr char kPluginClass[] = "ErrorHandleUIPlugin"; // its IID too
+enum MetaDataKey : Byte
+{
+    kIid = 0x02,
+    kClassName = 0x03,
+    kUserData = 0x04
+};
+enum CborByte : Byte
+{
+    kTextHead = 0x60,
+    kEmptyMap = 0xa0,
+    kMapStart = 0xbf,
+    kBreak = 0xff
+};
+
+// Bytes made at compile time; a plain array inside, as Qt's macros take it.
+template <std::size_t N> struct Bytes
+{
+    static constexpr std::size_t size = N;
+    Byte data[N];
+};
+
+template <typename... Values> constexpr Bytes<sizeof...(Values)> bytes(Values... values)
+{
+    return {{Byte(values)...}};
+}
+
+// A text's characters, without the terminating zero.
+template <std::size_t N> constexpr Bytes<N - 1> chars(const char (&text)[N])
+{
+    Bytes<N - 1> out {};
+    for (std::size_t i = 0; i < N - 1; ++i)
+        out.data[i] = Byte(text[i]);
+    return out;
+}
+
+template <std::size_t... N> constexpr Bytes<(N + ...)> join(const Bytes<N>&... parts)
+{
+    Bytes<(N + ...)> out {};
+    std::size_t at = 0;
+    const auto append = [&out, &at](const auto& part) {
+        for (const Byte byte : part.data)
+            out.data[at++] = byte;
+    };
+    (append(parts), ...);
+    return out;
+}
+
+// A CBOR text string, its length in its first byte.
+template <std::size_t N> constexpr Bytes<N> cborText(const char (&text)[N])
+{
+    static_assert(N - 1 < 24, "a text of 24 bytes or more needs CBOR's longer length form");
+    return join(bytes(kTextHead + (N - 1)), chars(text));
+}
+
+constexpr auto kMetaData = join(bytes(kMapStart, kIid), cborText(kPluginClass), bytes(kClassName),
+    cborText(kPluginClass), bytes(kUserData, kEmptyMap, kBreak));
+
+// Whether `block` reads as one CBOR map from small numbers to short texts or
+// the empty map, its end where the block ends: Qt's reader takes no less.
+template <std::size_t N> constexpr bool isSmallCborMap(const Bytes<N>& block)
+{
+    std::size_t at = 0;
+    if (block.data[at++] != kMapStart)
+        return false;
+    while (at + 1 < N && block.data[at] != kBreak) {
+        if (block.data[at++] >= 24)
+            return false;
+        const Byte value = block.data[at++];
+        if (value == kEmptyMap)
+            continue;
+        if (value < kTextHead || value >= kTextHead + 24)
+            return false;
+        at += value - kTextHead;
+    }
+    return at == N - 1 && block.data[at] == kBreak;
+}
+static_assert(isSmallCborMap(kMetaData), "the metadata's lengths do not add up");
+
+} // namespace
+
+#ifdef QT_MOC_EXPORT_PLUGIN_V2
+namespace {
+// The template argument must be an array object of its own, not a member.
+template <const auto& Block, typename = std::make_index_sequence<Block.size>> struct OwnArray;
+template <const auto& Block, std::size_t... I> struct OwnArray<Block, std::index_sequence<I...>>
+{
+    static constexpr Byte value[] = {Block.data[I]...};
+};
+} // namespace
+QT_MOC_EXPORT_PLUGIN_V2(ErrorHandleUIPlugin, ErrorHandleUIPlugin, OwnArray<kMetaData>::value)
 #else
-QT_PLUGIN_METADATA_SECTION
-static constexpr unsigned char qt_pluginMetaData[]
-    = {'Q', 'T', 'M', 'E', 'T', 'A', 'D', 'A', 'T', 'A', ' ', '!', 0, QT_VERSION_MAJOR,
-        QT_VERSION_MINOR, qPluginArchRequirements(), EH_PLUGIN_METADATA_CBOR};
+namespace {
+// Before Qt 6.3 the loader finds the block by its section and header. Not a
+// template's member: GCC drops the section of those.
+QT_PLUGIN_METADATA_SECTION constexpr auto kBlock = join(chars("QTMETADATA !"),
+    bytes(0, QT_VERSION_MAJOR, QT_VERSION_MINOR, qPluginArchRequirements()), kMetaData);
+// QT_MOC_EXPORT_PLUGIN names the block one way or the other by Qt version.
+[[maybe_unused]] constexpr const auto& qt_pluginMetaData = kBlock.data;
+[[maybe_unused]] constexpr const auto& qt_pluginMetaData_ErrorHandleUIPlugin = kBlock.data;
+} // namespace
 QT_MOC_EXPORT_PLUGIN(ErrorHandleUIPlugin, ErrorHandleUIPlugin)
 #endif
