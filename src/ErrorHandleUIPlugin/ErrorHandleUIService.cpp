@@ -5,6 +5,7 @@
 #include "CommonUtils.h"
 #include "DialogOutcome.h"
 #include "DialogUseWatch.h"
+#include "DialupCloser.h"
 #include "ErrorDialogAssist.h"
 #include "ErrorDialogFrame.h"
 #include "ErrorHandleTrace.h"
@@ -15,7 +16,6 @@
 #include "TriageLaunch.h"
 
 #include <QCoreApplication>
-#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -29,10 +29,8 @@ namespace {
 
 const char kContext[] = "ErrorHandleUIPlugin";
 const char kPluginName[] = "ErrorHandleUIPlugin";
-const char kDialupDialogName[] = "DialupUIPlugin_dialogDialupMsg";
 
 constexpr int kCloseTimerMs = 500;
-constexpr int kMaxCloseTries = 2; // stop once the count is greater
 // Marks the dialogs of this plugin, so that none is taken as a host window.
 const char kDialogMark[] = "errorHandleDialog";
 // The error code a dialog shows, which its Diagnose button starts the tool with.
@@ -99,7 +97,6 @@ ErrorHandleUIService::DialogPointer::operator ExtendDialog*() const
 }
 
 ErrorHandleUIService* ErrorHandleUIService::s_pInstance = nullptr;
-int ErrorHandleUIService::s_nCloseTries = 0;
 
 namespace {
 
@@ -576,51 +573,15 @@ void ErrorHandleUIService::slotCloseDialog()
         return;
     }
 
-    const QPointer<QObject> pMainWindow = m_pMainDialog->parent();
-    if (!pMainWindow) {
+    // A release from the host's close handling ends the work here.
+    const DialupCloser::Result result
+        = DialupCloser::closeBelow(m_pMainDialog->parent(), [this] { return m_bReleased; });
+    if (result == DialupCloser::Result::NoWindow)
         Trace::exitWith("slotCloseDialog", "mainWindow is NULL exit");
-        m_pCloseTimer->stop();
-        return;
-    }
-
-    QPointer<QDialog> pDialog = pMainWindow->findChild<QDialog*>(QLatin1String(kDialupDialogName));
-    if (!pDialog) {
+    else if (result == DialupCloser::Result::NoDialog)
         Trace::exitWith("slotCloseDialog", "pDialog is NULL exit");
+    else
+        Trace::exit("slotCloseDialog");
+    if (!DialupCloser::triesAgain(result))
         m_pCloseTimer->stop();
-        return;
-    }
-
-    // The visible ones are what the user sees over the error dialog; an old
-    // hidden one found first must not stand in for them.
-    QList<QPointer<QDialog>> targets;
-    for (QDialog* pCandidate :
-        pMainWindow->findChildren<QDialog*>(QLatin1String(kDialupDialogName))) {
-        if (pCandidate->isVisible())
-            targets.append(pCandidate);
-    }
-    if (targets.isEmpty())
-        targets.append(pDialog);
-
-    // A dialog that deleted itself on the spot is as closed as a hidden one.
-    bool bStillOpen = false;
-    for (const QPointer<QDialog>& pTarget : qAsConst(targets)) {
-        if (!pTarget)
-            continue;
-        pTarget->close(); // runs the host's close handling
-        if (m_bReleased) {
-            Trace::exit("slotCloseDialog");
-            return;
-        }
-        if (pTarget && !pTarget->isHidden())
-            bStillOpen = true;
-    }
-    if (!bStillOpen) {
-        m_pCloseTimer->stop();
-        s_nCloseTries = 0;
-    } else if (++s_nCloseTries > kMaxCloseTries) {
-        m_pCloseTimer->stop();
-        s_nCloseTries = 0;
-    }
-
-    Trace::exit("slotCloseDialog");
 }

@@ -140,7 +140,4 @@ private:
     bool m_bReleased = false;
 
     static ErrorHandleUIService* s_pInstance;
-    // Close attempts in a row that left the dial-up dialog open. Belongs to
-    // the process: it outlives the service.
-    static int s_nCloseTries;
 };
