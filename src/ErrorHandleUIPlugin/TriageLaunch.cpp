@@ -8,9 +8,11 @@ namespace {
 
 // The file `path` names. Windows drops blanks and dots at the end of a
 // path's last part when it opens or starts a file, so "C:\Tools\NetTriage.exe "
-// is C:\Tools\NetTriage.exe: the check and the start both take that name. A
-// last part of nothing else ("..") is left to what it names, a folder. Tabs
-// and line ends stay. Elsewhere a path names exactly what it says.
+// is C:\Tools\NetTriage.exe. Qt's file check does not always follow (under
+// Wine it misses the file behind a trailing blank that the start then runs):
+// the check and the start both take the name with them dropped. A last part
+// of nothing else ("..") is left to what it names, a folder. Tabs and line
+// ends stay. Elsewhere a path names exactly what it says.
 QString namedFile(const QString& path)
 {
 #ifdef Q_OS_WIN
