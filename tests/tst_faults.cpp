@@ -83,6 +83,8 @@ private slots:
     void oddTools();
     void toolPaths_data();
     void toolPaths();
+    void textAroundToolPath_data();
+    void textAroundToolPath();
     void brokenConfig_data();
     void brokenConfig();
     void longToolPath_data();
@@ -425,6 +427,74 @@ void tst_Faults::toolPaths()
     QCOMPARE(app.recordedArgs(), QByteArray("691\n"));
 }
 
+// Config.xml holds the tool's path with something before or after it, as an
+// editor leaves it. Windows drops blanks and dots at the end of a name, so a
+// path ending in them starts the tool there, as Windows itself would; on
+// other systems the text is the name, and starts only a file named so. A
+// blank or line end before the path, or tabs and line ends after it (a
+// pretty-printer's), start nothing anywhere.
+void tst_Faults::textAroundToolPath_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("native"); // written with the system's separators
+    QTest::addColumn<bool>("fileNamedSo"); // a file named as written, not the tool's name
+    QTest::addColumn<bool>("started");
+
+#ifdef Q_OS_WIN
+    const bool windows = true;
+#else
+    const bool windows = false;
+#endif
+    const auto row = [](const char* name, const char* before, const char* after, bool native,
+                         bool fileNamedSo, bool started) {
+        QTest::newRow(name) << QString::fromLatin1(before) << QString::fromLatin1(after) << native
+                            << fileNamedSo << started;
+    };
+    row("a blank after it", "", " ", false, false, windows);
+    row("a blank after it, native separators", "", " ", true, false, windows);
+    row("a dot after it", "", ".", false, false, windows);
+    row("blanks and dots after it", "", " . .  ", true, false, windows);
+    row("a tab after it", "", "\t", false, false, false);
+    row("a line end after it", "", "\n", false, false, false);
+    row("a blank before it", " ", "", false, false, false);
+    row("a line end before it", "\n", "", false, false, false);
+    row("pretty-printed", "\n        ", "\n    ", true, false, false);
+#ifndef Q_OS_WIN
+    // Windows cannot name a file so.
+    row("a blank after it, a file named so", "", " ", false, true, true);
+    row("a dot after it, a file named so", "", ".", false, true, true);
+#endif
+}
+
+void tst_Faults::textAroundToolPath()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(bool, native);
+    QFETCH(bool, fileNamedSo);
+    QFETCH(bool, started);
+
+    const AppFolder& app = *m_app;
+    const QString tool = app.copyRecorder(QStringLiteral("tools/record args"));
+    QVERIFY(!tool.isEmpty());
+    const QString written = before + (native ? QDir::toNativeSeparators(tool) : tool) + after;
+    if (fileNamedSo) {
+        // Only the file named as written is there.
+        QVERIFY(QFile::rename(tool, tool + after));
+        QVERIFY(!QFileInfo::exists(tool));
+    }
+    QVERIFY(app.writeConfig(written));
+
+    QVERIFY(service()->checkValid(691, QStringLiteral("IDS_ERROR_691")));
+    // The product's word: whether it started the tool.
+    QCOMPARE(service()->runNetTriage(), started);
+    if (started) {
+        QTRY_VERIFY(app.recorded());
+        QCOMPARE(app.recordedArgs(), QByteArray("691\n"));
+    }
+}
+
 // Every Config.xml case the reader has, seen by the host: the tool is
 // started exactly where the document names it whole. A document that breaks
 // off or goes wrong inside the element must not yield the part read so far,
@@ -439,7 +509,13 @@ void tst_Faults::brokenConfig()
     QFETCH(QString, kind);
     QFETCH(QByteArray, content);
     QFETCH(QString, expected);
-    const bool started = expected == QLatin1String(EH_RECORDARGS_PATH);
+    QString named = expected;
+#ifdef Q_OS_WIN
+    // What Windows opens for it: blanks and dots at the end do not count.
+    while (named.endsWith(QLatin1Char(' ')) || named.endsWith(QLatin1Char('.')))
+        named.chop(1);
+#endif
+    const bool started = named == QLatin1String(EH_RECORDARGS_PATH);
 
     AppFolder app;
     app.activate();

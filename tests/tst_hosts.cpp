@@ -223,6 +223,8 @@ private slots:
     void hostFonts();
     void catalogsTakenAway_data();
     void catalogsTakenAway();
+    void chainedTranslation_data();
+    void chainedTranslation();
     // Unloads the plugin: the last case.
     void reshowAfterLanguageSwitch_data();
     void reshowAfterLanguageSwitch();
@@ -1410,6 +1412,75 @@ void tst_Hosts::reshowAfterLanguageSwitch()
     dialog = newestDialog(window);
     QVERIFY(dialog);
     QCOMPARE(shownTexts(dialog), expected(to));
+}
+
+// The host's own catalog translates its message key, and the translation
+// again: each show translates the message it stored, so the chain is
+// followed one step a show. A language switch (the host puts up its catalog
+// for the new one) starts over from the key in the new language; a
+// LanguageChange that switches nothing leaves the message as it was.
+// Steps: a language name switches to it, "show" shows the recorded error;
+// expected are the messages the shows read.
+void tst_Hosts::chainedTranslation_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString linkLost = QStringLiteral("Link lost.");
+    const QString linkLostLong = QStringLiteral("The link to the exchange was lost.");
+    const QString weg = QStringLiteral("Verbindung weg.");
+    const QString wegLong = QStringLiteral("Die Verbindung zur Vermittlung ist abgebrochen.");
+    const QString perdue = QStringLiteral("Liaison perdue.");
+
+    const auto row = [](const char* name, const QStringList& steps, const QStringList& read) {
+        QTest::newRow(name) << steps << read;
+    };
+    row("three shows", {"en", "show", "show", "show"}, {linkLost, linkLostLong, linkLostLong});
+    row("the chain, then a switch", {"en", "show", "show", "show", "de", "show", "show", "show"},
+        {linkLost, linkLostLong, linkLostLong, weg, wegLong, wegLong});
+    row("a switch inside the chain", {"en", "show", "de", "show", "show"},
+        {linkLost, weg, wegLong});
+    row("a switch, then the chain", {"fr", "show", "show", "en", "show", "show", "show"},
+        {perdue, perdue, linkLost, linkLostLong, linkLostLong});
+    row("the same language again", {"en", "show", "show", "en", "show"},
+        {linkLost, linkLostLong, linkLostLong});
+    row("a switch and back before the next show", {"en", "show", "show", "de", "en", "show"},
+        {linkLost, linkLostLong, linkLostLong});
+}
+
+void tst_Hosts::chainedTranslation()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, expected);
+
+    const QString before = Change::language();
+    QPointer<QTranslator> hostCatalog;
+    const auto restore = qScopeGuard([&before, &hostCatalog] {
+        delete hostCatalog.data();
+        Change::setLanguage(before);
+    });
+    QMainWindow* window = newWindow();
+    QVERIFY(service()->checkValid(691, QStringLiteral("IDS_HOST_LINK_LOST")));
+    QStringList shown;
+    for (const QString& step : qAsConst(steps)) {
+        if (step == QLatin1String("show")) {
+            QVERIFY(plugin()->ShowWindow(window, QRect()));
+            QPointer<ExtendDialog> dialog = newestDialog(window);
+            QVERIFY(dialog);
+            shown << messageLabel(dialog)->text();
+            continue;
+        }
+        // As a host switches: its own catalog for the language replaces the
+        // old one, and the plugin's follows.
+        delete hostCatalog.data();
+        hostCatalog = new QTranslator(qApp);
+        QVERIFY(hostCatalog->load(
+            QStringLiteral("HostMessages_") + step, QStringLiteral(EH_HOST_CATALOG_DIR)));
+        QVERIFY(QCoreApplication::installTranslator(hostCatalog));
+        Change::setLanguage(step);
+        settleEvents();
+    }
+    QCOMPARE(shown, expected);
 }
 
 QTEST_MAIN(tst_Hosts)

@@ -327,6 +327,7 @@ private slots:
     void serviceMadeFromWorker();
     void recordWhileShowing_data();
     void recordWhileShowing();
+    void recordFromInsideShow_data();
     void recordFromInsideShow();
     void serviceAskedAtOnce_data();
     void serviceAskedAtOnce();
@@ -786,9 +787,25 @@ void tst_Threads::recordWhileShowing()
 
 // The host records 718 while the dialog of 691 is being put up: its own
 // catalog does it, asked for 691's message. The dialog shows 691 whole, and
-// the next one 718 whole: the translation of 691's message stays with 691.
+// the next one 718 whole: the translation of 691's message stays with 691,
+// whether 718's message is a catalog key or a text of its own.
+void tst_Threads::recordFromInsideShow_data()
+{
+    QTest::addColumn<QString>("recorded");
+    QTest::addColumn<QString>("shown");
+
+    const QHash<QString, QString> catalog = sourceCatalog(QStringLiteral("en"));
+    QTest::newRow("a catalog key")
+        << "IDS_ERROR_718" << catalog.value(QStringLiteral("IDS_ERROR_718"));
+    QTest::newRow("a text without translation") << "Line 3 is down."
+                                                << "Line 3 is down.";
+}
+
 void tst_Threads::recordFromInsideShow()
 {
+    QFETCH(QString, recorded);
+    QFETCH(QString, shown);
+
     const QString language = Change::language();
     Change::setLanguage(QStringLiteral("en"));
     const auto restoreLanguage = qScopeGuard([&language] { Change::setLanguage(language); });
@@ -797,17 +814,15 @@ void tst_Threads::recordFromInsideShow()
     const QString hostMessage = QStringLiteral("Line 2 dropped");
     const QString hostTranslation = QStringLiteral("Line 2 was dropped by the exchange.");
 
-    RecordingTranslator translator(
-        service(), hostMessage, hostTranslation, 718, QStringLiteral("IDS_ERROR_718"));
+    RecordingTranslator translator(service(), hostMessage, hostTranslation, 718, recorded);
     QVERIFY(QCoreApplication::installTranslator(&translator));
     const auto removeTranslator
         = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
     QVERIFY(service()->checkValid(691, hostMessage));
 
     QMainWindow* window = m_windows.create();
-    const QList<QPair<int, QString>> shown {
-        {691, hostTranslation}, {718, catalog.value(QStringLiteral("IDS_ERROR_718"))}};
-    for (const auto& expected : shown) {
+    const QList<QPair<int, QString>> dialogs {{691, hostTranslation}, {718, shown}};
+    for (const auto& expected : dialogs) {
         QVERIFY(plugin()->ShowWindow(window, QRect()));
         ExtendDialog* dialog = newestDialog(window);
         QVERIFY(dialog);

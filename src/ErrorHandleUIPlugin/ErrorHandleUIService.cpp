@@ -206,11 +206,13 @@ bool ErrorHandleUIService::checkValid(int errorCode, const QString& message)
         // The message it replaces is let go outside the lock: it may be large.
         QString previous = message;
         QString previousKey = message;
+        QString previousTranslation;
         {
             const std::lock_guard<std::mutex> locker(m_recordLock);
             m_nErrorCode = errorCode;
             m_strErrorMsg.swap(previous);
             m_strErrorKey.swap(previousKey);
+            m_strKeyTranslation.swap(previousTranslation);
             ++m_nRecordSerial;
         }
         return true;
@@ -222,17 +224,20 @@ bool ErrorHandleUIService::checkValid(int errorCode, const QString& message)
 ErrorHandleUIService::Record ErrorHandleUIService::record() const
 {
     const std::lock_guard<std::mutex> locker(m_recordLock);
-    return {m_nErrorCode, m_strErrorMsg, m_strErrorKey, m_nRecordSerial};
+    return {m_nErrorCode, m_strErrorMsg, m_strErrorKey, m_strKeyTranslation, m_nRecordSerial};
 }
 
-void ErrorHandleUIService::translateRecord(quint64 serial, const QString& translated)
+void ErrorHandleUIService::translateRecord(
+    quint64 serial, const QString& message, const QString& keyTranslation)
 {
-    QString previous = translated;
+    QString previous = message;
+    QString previousTranslation = keyTranslation;
     {
         const std::lock_guard<std::mutex> locker(m_recordLock);
         if (serial != m_nRecordSerial)
             return;
         m_strErrorMsg.swap(previous);
+        m_strKeyTranslation.swap(previousTranslation);
     }
 }
 
@@ -524,20 +529,30 @@ void ErrorHandleUIService::setLanguage()
         // One recorded pair, read whole: a worker may record the next
         // meanwhile, and the dialog shows this one.
         const Record shownRecord = record();
-        QString message = shownRecord.message;
         const auto lookUp = [this](const QString& text) {
             return text.size() <= BoundedText::kMaxKeyChars ? translate(text) : QString();
         };
-        // From the host's key, in the language of now: the stored message may
-        // be an earlier show's translation. Without a translation of the key,
-        // the stored message as before.
-        QString translated = lookUp(shownRecord.key);
-        if (translated.isEmpty() || translated == shownRecord.key)
-            translated = lookUp(message);
-        if (!translated.isEmpty()) {
+        // Without a translation the text itself comes back.
+        const auto translates = [](const QString& translation, const QString& text) {
+            return !translation.isEmpty() && translation != text;
+        };
+        // The stored message is translated again, so that a translation of a
+        // translation is followed. It is an earlier show's text, though, and
+        // after a language switch may be one of the old language: when it
+        // has no translation and the key's own differs from the last show's,
+        // the key's stands in. A LanguageChange that changed nothing (a
+        // catalog put back, the same language again) leaves the key's
+        // translation as it was, and so the message too.
+        QString message = shownRecord.message;
+        QString translated = lookUp(message);
+        const QString keyTranslation
+            = shownRecord.key == message ? translated : lookUp(shownRecord.key);
+        if (!translates(translated, message) && translates(keyTranslation, shownRecord.key)
+            && keyTranslation != shownRecord.keyTranslation)
+            translated = keyTranslation;
+        if (translates(translated, message))
             message = translated;
-            translateRecord(shownRecord.serial, translated);
-        }
+        translateRecord(shownRecord.serial, message, keyTranslation);
         // The record keeps the whole message; the dialog shows what fits.
         const QString shown = BoundedText::cut(message, BoundedText::kMaxShownChars);
         m_pMessageLabel->setText(shown);

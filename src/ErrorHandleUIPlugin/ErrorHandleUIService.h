@@ -80,14 +80,18 @@ private:
     {
         int code = 0;
         QString message;
-        // The message as the host gave it: each show translates it anew.
+        // The message as the host gave it.
         QString key;
+        // What the key translated to at the last show; null before the first.
+        // Another answer now means that the language changed since.
+        QString keyTranslation;
         quint64 serial = 0;
     };
     Record record() const;
-    // The message of the recording `serial` replaced by its translation,
-    // unless a later recording came first.
-    void translateRecord(quint64 serial, const QString& translated);
+    // What a show of the recording `serial` made of it: the message it
+    // showed, and the key's translation then. Nothing once a later recording
+    // came first.
+    void translateRecord(quint64 serial, const QString& message, const QString& keyTranslation);
 
     void release();
     void detachDialogs();
@@ -127,6 +131,7 @@ private:
     // the system's lock, not QMutex's wait inside an uninstrumented Qt.
     QString m_strErrorMsg;
     QString m_strErrorKey;
+    QString m_strKeyTranslation;
     int m_nErrorCode = 0;
     quint64 m_nRecordSerial = 0;
     mutable std::mutex m_recordLock;

@@ -9,8 +9,8 @@ namespace TriageLaunch {
 
 // An absolute path to a file, taken as written (blanks around it are part of
 // it): a relative one would depend on the host's working folder, and a
-// folder or a missing file starts nothing. On Windows a path that ends in a
-// blank or a dot is none either.
+// folder or a missing file starts nothing. On Windows the file is the one
+// Windows opens for it, which has no blanks or dots at the end of its name.
 bool isStartable(const QString& path);
 
 // Starts the tool at `path` detached, with `code` in decimal; whether it
