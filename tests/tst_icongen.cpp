@@ -2,8 +2,8 @@
 // the file, this suite takes it apart byte by byte, as Windows does, and
 // compares every image with the PNG that icongen renders at that size.
 // Qt's own .ico reader is a second, independent reader.
-#include <QByteArray>
 #include <QBuffer>
+#include <QByteArray>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -202,11 +202,11 @@ void TestIcongen::image()
 
     QVERIFY(data.size() >= kInfoHeader);
     QCOMPARE(u32(data, 0), quint32(kInfoHeader)); // biSize
-    QCOMPARE(i32(data, 4), size);                 // biWidth
-    QCOMPARE(i32(data, 8), 2 * size);             // biHeight: colour rows, then mask rows
-    QCOMPARE(u16(data, 12), quint16(1));          // biPlanes
-    QCOMPARE(u16(data, 14), quint16(32));         // biBitCount
-    QCOMPARE(u32(data, 16), quint32(0));          // biCompression: BI_RGB
+    QCOMPARE(i32(data, 4), size); // biWidth
+    QCOMPARE(i32(data, 8), 2 * size); // biHeight: colour rows, then mask rows
+    QCOMPARE(u16(data, 12), quint16(1)); // biPlanes
+    QCOMPARE(u16(data, 14), quint16(32)); // biBitCount
+    QCOMPARE(u32(data, 16), quint32(0)); // biCompression: BI_RGB
     const int colourBytes = size * size * 4;
     const int maskStride = (size + 31) / 32 * 4;
     const int maskBytes = maskStride * size;
