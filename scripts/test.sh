@@ -133,5 +133,6 @@ side_by_side TSan "$root/scripts/tsan.sh" "$root/build-tsan" -- \
 echo "== test.sh: reruns of the Windows suites: $(print_reruns | grep -c . || true)"
 print_reruns
 step "Qt 5 suite"
-# The plain suite last, so that its summary closes the run.
-(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$CTEST_PARALLEL_LEVEL")
+# The plain suite last, so that its summary closes the run (ctest's pass
+# count, without the time of each label after it).
+(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-label-summary -j "$CTEST_PARALLEL_LEVEL")
