@@ -20,16 +20,30 @@ jobs=$(nproc)
 export CTEST_PARALLEL_LEVEL=$((jobs * 2))
 
 # When a suite fails, its failing checks once more at the very end: a log
-# cut to its head and tail then still names them.
+# cut to its head and tail then still names them. A sanitizer's abort prints
+# none of Qt Test's lines but its own report, whose first lines say what and
+# where.
 started=$(mktemp)
+# The Windows suites' reruns of this run (scripts/test-windows.sh), each
+# with its test and the first failure of its first run.
+print_reruns() {
+    local list dir
+    while IFS= read -r list; do
+        dir=$(dirname "$list")
+        sed "s|^|== ${dir#"$root"/}: |" "$list"
+    done < <(find "$root" -maxdepth 2 -name reruns.txt -newer "$started" 2>/dev/null | sort)
+}
 failure_summary() {
     local rc=$? failed dir log
     if [ "$rc" -ne 0 ]; then
+        print_reruns
         while IFS= read -r failed; do
             dir=$(dirname "$(dirname "$(dirname "$failed")")")
             echo "== failed in ${dir#"$root"/}: $(cut -d: -f2 "$failed" | paste -sd ' ')"
             for log in "$(dirname "$failed")"/LastTest*.log; do
-                [ "$log" = "$failed" ] || grep -a -A4 -e '^FAIL!' -e 'Timeout' -e 'Exception' "$log" | head -n 60
+                [ "$log" = "$failed" ] || grep -a -A4 -e '^FAIL!' -e 'Timeout' -e 'Exception' \
+                    -e 'ERROR: [A-Za-z]*Sanitizer' -e 'WARNING: ThreadSanitizer' -e 'FATAL: [A-Za-z]*Sanitizer' \
+                    -e 'runtime error:' -e '^SUMMARY: ' "$log" | head -n 60
             done
         done < <(find "$root" -maxdepth 4 -path '*/Testing/Temporary/LastTestsFailed*.log' -newer "$started" 2>/dev/null)
     fi
@@ -114,6 +128,11 @@ side_by_side TSan "$root/scripts/tsan.sh" "$root/build-tsan" -- \
 "$root/scripts/check-packages.sh" --list test "$root/build-multi" "$root/build-asan" "$root/build-tsan" \
     "${EH_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 
+# Every rerun the Windows suites needed, where the end of the log shows it;
+# above the last suite, whose summary closes the run.
+echo "== test.sh: reruns of the Windows suites: $(print_reruns | grep -c . || true)"
+print_reruns
 step "Qt 5 suite"
-# The plain suite last, so that its summary closes the run.
-(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$CTEST_PARALLEL_LEVEL")
+# The plain suite last, so that its summary closes the run (ctest's pass
+# count, without the time of each label after it).
+(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-label-summary -j "$CTEST_PARALLEL_LEVEL")
