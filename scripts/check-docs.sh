@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Fails, naming file and line, when README.md or a Markdown file under docs/
-# names a folder of the machine it was written on as a place of its own (a
-# home, work or temporary folder: /home/…, /root/…, /work/…, /tmp/…,
-# /var/tmp/…, or the checkout itself), or links to a file or heading that is
-# not there. Links are checked relative to the file that holds them;
+# Fails, naming file and line, when README.md, CHANGELOG.md or a Markdown
+# file under docs/ names a folder of the machine it was written on as a place
+# of its own (a home, work or temporary folder: /home/…, /root/…, /work/…,
+# /tmp/…, /var/tmp/…, or the checkout itself), or links to a file or heading
+# that is not there. Links are checked relative to the file that holds them;
 # headings by the anchor names that Markdown renderers give them. A code block
 # whose first line is "// FILE, [TAG]" quotes FILE (from the top of the
 # checkout) between its two "// [TAG]" lines, and must say the same; "#" in
@@ -16,7 +16,7 @@ exec /usr/bin/python3 - "$src" <<'PY'
 import os, re, sys
 
 src = sys.argv[1]
-files = [os.path.join(src, "README.md")]
+files = [os.path.join(src, name) for name in ("README.md", "CHANGELOG.md")]
 for folder, _, names in os.walk(os.path.join(src, "docs")):
     files += [os.path.join(folder, n) for n in sorted(names) if n.endswith(".md")]
 
