@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Fails, naming file and line, when README.md or a Markdown file under docs/
-# names a folder of the machine it was written on as a place of its own (a
-# home, work or temporary folder: /home/…, /root/…, /work/…, /tmp/…,
-# /var/tmp/…, or the checkout itself), or links to a file or heading that is
-# not there. Links are checked relative to the file that holds them;
+# Fails, naming file and line, when README.md, CHANGELOG.md or a Markdown
+# file under docs/ names a folder of the machine it was written on as a place
+# of its own (a home, work or temporary folder: /home/…, /root/…, /work/…,
+# /tmp/…, /var/tmp/…, or the checkout itself), or links to a file or heading
+# that is not there. Links are checked relative to the file that holds them;
 # headings by the anchor names that Markdown renderers give them. A code block
 # whose first line is "// FILE, [TAG]" quotes FILE (from the top of the
-# checkout) between its two "// [TAG]" lines, and must say the same.
+# checkout) between its two "// [TAG]" lines, and must say the same; "#" in
+# place of "//" quotes between two "# [TAG]" lines (CMake, shell).
 #
 #   scripts/check-docs.sh [SOURCE_DIR]      (default: this checkout)
 set -euo pipefail
@@ -15,7 +16,7 @@ exec /usr/bin/python3 - "$src" <<'PY'
 import os, re, sys
 
 src = sys.argv[1]
-files = [os.path.join(src, "README.md")]
+files = [os.path.join(src, name) for name in ("README.md", "CHANGELOG.md")]
 for folder, _, names in os.walk(os.path.join(src, "docs")):
     files += [os.path.join(folder, n) for n in sorted(names) if n.endswith(".md")]
 
@@ -41,19 +42,19 @@ def anchors(path):
             result.add(slug if n == 0 else f"{slug}-{n}")
     return result
 
-def snippet(name, tag):
-    """The lines of `name` between its two "// [tag]" lines, unindented."""
+def snippet(name, tag, leader):
+    """The lines of `name` between its two "<leader> [tag]" lines, unindented."""
     try:
         with open(os.path.join(src, name), encoding="utf-8") as f:
             lines = f.read().split("\n")
     except OSError:
         return None
-    marks = [i for i, line in enumerate(lines) if line.strip() == f"// [{tag}]"]
+    marks = [i for i, line in enumerate(lines) if line.strip() == f"{leader} [{tag}]"]
     if len(marks) != 2:
         return None
     return [line.strip() for line in lines[marks[0] + 1 : marks[1]] if line.strip()]
 
-quote = re.compile(r"^// (\S+), \[(\w+)\]$")
+quote = re.compile(r"^(//|#) (\S+), \[(\w+)\]$")
 
 problems = []
 for path in files:
@@ -74,8 +75,8 @@ for path in files:
             if m:
                 end = next(i for i in range(number, len(lines)) if fence.match(lines[i]))
                 quoted = [l.strip() for l in lines[number + 1 : end] if l.strip()]
-                if snippet(m.group(1), m.group(2)) != quoted:
-                    problems.append(f"{shown}:{number + 1}: quotes {m.group(1)} [{m.group(2)}], which says otherwise")
+                if snippet(m.group(2), m.group(3), m.group(1)) != quoted:
+                    problems.append(f"{shown}:{number + 1}: quotes {m.group(2)} [{m.group(3)}], which says otherwise")
         if code:
             continue
         for target in link.findall(re.sub(r"`[^`]*`", "", line)):

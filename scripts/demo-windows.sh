@@ -45,6 +45,12 @@ if [ ! -f "$build/ErrorHandleDemoHost.exe" ]; then
 fi
 build=$(cd "$build" && pwd)
 major=$(sed -n 's/^EH_QT_MAJOR:[A-Z]*=//p' "$build/CMakeCache.txt")
+# A build made earlier (by scripts/test.sh) names its Qt for Windows, whose
+# DLLs the build tree's demo host runs with.
+EH_WINDOWS_QT=${EH_WINDOWS_QT:-$(sed -n 's/^EH_WINDOWS_QT:[A-Z]*=//p' "$build/CMakeCache.txt")}
+[ -d "$EH_WINDOWS_QT/bin" ] ||
+    { echo "demo-windows: $build names no Qt for Windows (EH_WINDOWS_QT: '$EH_WINDOWS_QT')" >&2; exit 1; }
+export EH_WINDOWS_QT
 if [ "$docs" -eq 1 ] && [ "$major" != 5 ]; then
     echo "demo-windows: docs/dialog-windows.png is the Qt 5 package's; $build is a Qt $major build" >&2
     exit 2

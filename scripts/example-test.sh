@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# The example host (examples/host) built as a host developer builds it:
-# a project of its own that sees only the installed SDK.
+# The example host (examples/host) built as a host developer builds it: a
+# project of its own that sees only the installed SDK, by the commands of
+# docs/integration.md as they are written there.
 #
 #   scripts/example-test.sh BUILD_DIR [CONFIG]
-#       installs BUILD_DIR into a new prefix, deletes nothing of the build
-#       but never shows it to the example, configures and builds the example
-#       with only that prefix on CMAKE_PREFIX_PATH, installs it beside the
-#       core library and runs it headless: Diagnose starts the installed
-#       NetTriage, Cancel closes the dialog. A project that cannot find the
-#       plugin's Qt major, or uses the other one, is told which it needs.
-#   scripts/example-test.sh --windows APP_DIR WORK_DIR
-#       cross-builds the example with MinGW-w64 against the unpacked Windows
-#       ZIP in APP_DIR (the Qt for Windows from EH_WINDOWS_QT) in WORK_DIR and
-#       installs it into APP_DIR; scripts/test-package-windows.sh runs it.
+#       runs the page's Linux block from a folder where BUILD_DIR is `build`
+#       and examples/host a copy, with HOME a new folder with a blank in its
+#       name and no display: it installs BUILD_DIR, builds the example
+#       against that install alone, installs it beside the core library and
+#       runs it: Diagnose starts the installed NetTriage. Then Cancel closes
+#       the dialog, the example run before its install names the plugin path
+#       it tried, and a project that cannot find the plugin's Qt major, or
+#       uses the other one, is told which it needs.
+#   scripts/example-test.sh --windows APP_DIR LOG
+#       runs the page's Windows block against the unpacked Windows ZIP in
+#       APP_DIR (HOME is its parent; major=6 for a Qt 6 ZIP): cross-built
+#       with MinGW-w64, installed into APP_DIR, run under Wine (the caller's
+#       prefix and display) with Cancel. The commands' output goes to LOG.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 example=$root/examples/host
@@ -22,21 +26,32 @@ fail() {
     exit 1
 }
 
+# The lines of docs/integration.md's code block whose first line starts
+# with "# NAME:".
+doc_steps() {
+    awk -v head="# $1:" '
+        /^```/ { if (inside) exit; opened = !opened; first = opened; next }
+        first { first = 0; inside = index($0, head) == 1 }
+        inside { print }' "$root/docs/integration.md"
+}
+
 if [ "${1:-}" = --windows ]; then
-    app=${2:?usage: example-test.sh --windows APP_DIR WORK_DIR}
-    work=${3:?usage: example-test.sh --windows APP_DIR WORK_DIR}
-    : "${EH_WINDOWS_QT:?names no Qt for Windows}"
-    # The toolchain file sets the prefix and root paths to the Qt for
-    # Windows: the package is named by its folder.
-    rm -rf "$work"
-    cmake -S "$example" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        --toolchain "$root/cmake/toolchains/mingw-w64-x86_64.cmake" \
-        -DEH_WINDOWS_QT="$EH_WINDOWS_QT" -DErrorHandleUIPlugin_DIR="$app/lib/cmake/ErrorHandleUIPlugin" \
-        >"$work.log" 2>&1 || { cat "$work.log" >&2; fail "the example did not configure against $app"; }
-    cmake --build "$work" >>"$work.log" 2>&1 || { cat "$work.log" >&2; fail "the example did not build"; }
-    cmake --install "$work" --prefix "$app" --strip >>"$work.log" 2>&1 ||
-        { cat "$work.log" >&2; fail "the example did not install"; }
-    echo "example-test: the example host built against $app"
+    app=$(cd "${2:?usage: example-test.sh --windows APP_DIR LOG}" && pwd)
+    log=${3:?usage: example-test.sh --windows APP_DIR LOG}
+    major=5
+    [[ $(basename "$app") == *-qt6-* ]] && major=6
+    steps=$(doc_steps Windows)
+    [ -n "$steps" ] || fail "docs/integration.md has no block that starts with '# Windows:'"
+    grep -qx 'major=5 .*' <<<"$steps" || fail "the Windows block sets no major=5"
+    # The Qt for Windows stays the machine's own cache, whatever HOME is.
+    export XDG_CACHE_HOME=${XDG_CACHE_HOME:-$HOME/.cache}
+    mkdir -p "$(dirname "$log")"
+    steps=$(sed "s/^major=5 /major=$major /" <<<"$steps")
+    (cd "$root" && HOME=$(dirname "$app") bash -euo pipefail -c "$steps") \
+        >"$log" 2>&1 || { cat "$log" >&2; fail "the Windows steps of docs/integration.md failed against $app"; }
+    [ -f "$app/ErrorHandleExampleHost.exe" ] || fail "the Windows steps installed no ErrorHandleExampleHost.exe"
+    tr -d '\r' <"$log" | grep -qxF 'Cancel: the dialog closed.' || fail "the Windows steps' example: $(cat "$log")"
+    echo "example-test: the Windows steps of docs/integration.md built the example host against $app; Cancel closed its dialog"
     exit 0
 fi
 
@@ -45,47 +60,57 @@ config=${2:-}
 major=$(sed -n 's/^EH_QT_MAJOR:STRING=//p' "$build/CMakeCache.txt")
 [ -n "$major" ] || fail "$build is no configured build of the project"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-prefix="$work/Link Harbor/app"
+trap '[ -n "${EH_KEEP:-}" ] || rm -rf "$work"' EXIT
+home="$work/Link Harbor"
+mkdir -p "$home" "$work/checkout/examples"
+ln -s "$build" "$work/checkout/build"
+# Only the install and the machine's Qt: no path into the source or build
+# tree reaches the example, which is copied out as a host's own project.
+cp -r "$example" "$work/checkout/examples/host"
+steps=$(doc_steps Linux)
+[ -n "$steps" ] || fail "docs/integration.md has no block that starts with '# Linux:'"
+# A multi-config build installs the configuration under test.
+[ -z "$config" ] || steps=${steps//cmake --install build /cmake --install build --config $config }
+prefix="$home/LinkHarbor"
+built="$home/LinkHarbor-build"
 
-cmake --install "$build" --prefix "$prefix" ${config:+--config "$config"} >"$work/install.log" ||
-    fail "the install failed: $(cat "$work/install.log")"
+# As a user runs them: no display, none of the tests' variables, the
+# plugin's trace out of the way.
+user() {
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LD_LIBRARY_PATH -u CORE_PLUGIN_LIBRARY_PATH \
+        HOME="$home" QT_LOGGING_RULES='default.debug=false' "$@"
+}
+(cd "$work/checkout" && user bash -euo pipefail -c "$steps") >"$work/steps.log" 2>&1 ||
+    fail "the Linux steps of docs/integration.md failed: $(cat "$work/steps.log")"
 for file in include/IUIPlugin.h include/IErrorHandleUIService.h include/ErrorHandleUIDefines.h \
     include/CommonUtils.h include/core_export.h \
     lib/cmake/ErrorHandleUIPlugin/ErrorHandleUIPluginConfig.cmake \
-    lib/cmake/ErrorHandleUIPlugin/ErrorHandleUIPluginConfigVersion.cmake; do
+    lib/cmake/ErrorHandleUIPlugin/ErrorHandleUIPluginConfigVersion.cmake ErrorHandleExampleHost; do
     [ -f "$prefix/$file" ] || fail "the install has no $file"
 done
-
-# Only the install and the machine's Qt: no path into the source or build
-# tree reaches the example, which is copied out as a host's own project.
-cp -r "$example" "$work/example-src"
-configure() {
-    cmake -S "$work/example-src" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" "${@:2}"
-}
-configure "$work/example" >"$work/configure.log" 2>&1 ||
-    fail "the example did not configure: $(cat "$work/configure.log")"
-! grep -rqF -e "$root/" -e "$build/" "$work/example/CMakeCache.txt" "$work/example/build.ninja" ||
-    fail "the example's build names the project's own tree: $(grep -rhoF -e "$root/" -e "$build/" "$work/example/CMakeCache.txt" "$work/example/build.ninja" | sort -u)"
-cmake --build "$work/example" >"$work/build.log" 2>&1 || fail "the example did not build: $(cat "$work/build.log")"
-cmake --install "$work/example" --prefix "$prefix" >/dev/null
-echo "example-test: the example host built against the Qt $major install"
-
-# As a user starts it: from elsewhere, without the tests' variables, the
-# plugin's trace out of the way.
-run() {
-    (cd / && env -u LD_LIBRARY_PATH -u CORE_PLUGIN_LIBRARY_PATH QT_QPA_PLATFORM=offscreen \
-        QT_LOGGING_RULES='default.debug=false' "$prefix/ErrorHandleExampleHost" "$@")
-}
-out=$(run --press diagnose 2>&1) || fail "Diagnose: exit $?: $out"
+named=$(grep -rlF -e "$root/" -e "$build/" "$built/CMakeCache.txt" "$built/Makefile" "$built/CMakeFiles" 2>/dev/null || true)
+[ -z "$named" ] || fail "the example's build names the project's own tree: $named"
 for line in 'The error dialog is up.' 'The user asked for a diagnosis.' \
     'Diagnose: the diagnostic tool started.'; do
-    grep -qxF "$line" <<<"$out" || fail "Diagnose: no line '$line': $out"
+    grep -qxF "$line" "$work/steps.log" || fail "Diagnose: no line '$line': $(cat "$work/steps.log")"
 done
-echo "example-test: a worker recorded 691, the dialog showed, Diagnose started the tool"
-out=$(run --press cancel 2>&1) || fail "Cancel: exit $?: $out"
+echo "example-test: the Linux steps of docs/integration.md built the example host against the Qt $major install; headless, a worker recorded 691, the dialog showed, Diagnose started the tool"
+
+run() {
+    (cd / && user "$@")
+}
+out=$(run "$prefix/ErrorHandleExampleHost" --press cancel 2>&1) || fail "Cancel: exit $?: $out"
 grep -qxF 'Cancel: the dialog closed.' <<<"$out" || fail "Cancel: $out"
 echo "example-test: Cancel closed the dialog"
+status=0
+out=$(run "$built/ErrorHandleExampleHost" --press cancel 2>&1) || status=$?
+((status == 1)) && grep -qF "$built/plugins/ErrorHandleUIPlugin/ErrorHandleUIPlugin: " <<<"$out" ||
+    fail "run before its install: exit $status, not the path it tried: $out"
+echo "example-test: before its install, the example says which plugin path it tried"
+
+configure() {
+    cmake -S "$work/checkout/examples/host" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" "${@:2}"
+}
 
 # Without the plugin's Qt, and with the other major, the package says which
 # one it needs.

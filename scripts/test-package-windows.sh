@@ -335,7 +335,7 @@ else
     done
     EH_WINDOWS_QT=${EH_WINDOWS_QT:-$(sed -n 's/^EH_WINDOWS_QT:[A-Z]*=//p' "$build/CMakeCache.txt")}
     export EH_WINDOWS_QT
-    bash "$root/scripts/example-test.sh" --windows "$app" "$build/package-test-$mode/example" ||
+    bash "$root/scripts/example-test.sh" --windows "$app" "$build/package-test-$mode/example.log" ||
         fail "the example host did not build against the ZIP"
     tool="$(eh_wine_c_path "$app")\\NetTriage.exe"
     printf '<?xml version="1.0" encoding="UTF-8"?>\n<Config><NetTriagePath>%s</NetTriagePath></Config>\n' \

@@ -24,12 +24,25 @@ endif()
 # try_compile projects see the toolchain file again, without the cache.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES EH_WINDOWS_QT)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${EH_MINGW_TRIPLE} "${EH_WINDOWS_QT}")
+# A user's own prefixes (an unpacked ZIP given as CMAKE_PREFIX_PATH, on the
+# command line or in the environment) come first and are find roots of their
+# own: under the Qt's root alone they would be looked for inside it. Made
+# once per scope: a second read must not take the Qt's prefix for the user's.
+if(NOT DEFINED EH_USER_PREFIX_PATH)
+    set(EH_USER_PREFIX_PATH ${CMAKE_PREFIX_PATH})
+    if(DEFINED ENV{CMAKE_PREFIX_PATH})
+        string(REPLACE ":" ";" _eh_env_prefixes "$ENV{CMAKE_PREFIX_PATH}")
+        list(APPEND EH_USER_PREFIX_PATH ${_eh_env_prefixes})
+    endif()
+    list(REMOVE_ITEM EH_USER_PREFIX_PATH "${EH_WINDOWS_QT}")
+    list(REMOVE_DUPLICATES EH_USER_PREFIX_PATH)
+endif()
+set(CMAKE_FIND_ROOT_PATH /usr/${EH_MINGW_TRIPLE} "${EH_WINDOWS_QT}" ${EH_USER_PREFIX_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_PREFIX_PATH "${EH_WINDOWS_QT}")
+set(CMAKE_PREFIX_PATH ${EH_USER_PREFIX_PATH} "${EH_WINDOWS_QT}")
 
 if(EXISTS "${EH_WINDOWS_QT}/lib/cmake/Qt6/Qt6Config.cmake")
     if(NOT QT_HOST_PATH)

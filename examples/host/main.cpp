@@ -4,9 +4,10 @@
 //
 //   ErrorHandleExampleHost [--press diagnose|cancel]
 //
-// --press clicks the button itself (for runs without a user) and exits 0 when
-// the dialog did what the button says: Diagnose hides it once the tool has
-// started, Cancel closes it.
+// Without a display it runs on the offscreen platform. --press clicks the
+// button itself (for runs without a user) and exits 0 when the dialog did
+// what the button says: Diagnose hides it once the tool has started, Cancel
+// closes it.
 
 #include "CommonUtils.h"
 #include "ErrorHandleUIDefines.h"
@@ -16,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
@@ -76,10 +78,22 @@ void whenReady(QObject* context, std::function<bool()> ready, std::function<void
     timer->start(kPollMs);
 }
 
+// Without a display (a build server, a test run) the offscreen platform,
+// as the demo host does, instead of an abort for want of a screen.
+void useOffscreenWhenHeadless()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    useOffscreenWhenHeadless();
     QApplication app(argc, argv);
     const QStringList arguments = QApplication::arguments();
     const int pressAt = int(arguments.indexOf(QStringLiteral("--press")));
@@ -95,11 +109,13 @@ int main(int argc, char* argv[])
 
     // [load]
     // The base name: Qt adds lib….so or ….dll, so this is right on both systems.
-    QPluginLoader loader(CommonUtils::GetPluginLibraryPath()
-        + QStringLiteral("/plugins/ErrorHandleUIPlugin/ErrorHandleUIPlugin"));
+    const QString pluginPath = CommonUtils::GetPluginLibraryPath()
+        + QStringLiteral("/plugins/ErrorHandleUIPlugin/ErrorHandleUIPlugin");
+    QPluginLoader loader(pluginPath);
     auto* plugin = qobject_cast<IUIPlugin*>(loader.instance()); // by identifier
     if (!plugin)
-        return fail(loader.errorString());
+        return fail(
+            QDir::toNativeSeparators(pluginPath) + QStringLiteral(": ") + loader.errorString());
     if (!plugin->Init())
         return fail(QStringLiteral("the plugin did not initialise"));
 

@@ -59,4 +59,18 @@ if [ $? -eq 0 ] || ! grep -qF "quotes examples/host/main.cpp [release], which sa
 else
     echo "check_docs_selftest: a changed example: fails as it should"
 fi
+# The README quotes the example's CMake project too.
+rm -rf "$copy"
+mkdir -p "$copy"
+tar -C "$src" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$copy" -xf -
+sed -i 's|^find_package(ErrorHandleUIPlugin 1.0 REQUIRED)$|find_package(ErrorHandleUIPlugin 2.0 REQUIRED)|' \
+    "$copy/examples/host/CMakeLists.txt"
+out=$("$check" "$copy" 2>&1)
+if [ $? -eq 0 ] || ! grep -qF "README.md" <<<"$out" ||
+    ! grep -qF "quotes examples/host/CMakeLists.txt [sdk], which says otherwise" <<<"$out"; then
+    echo "check_docs_selftest: a changed example project: not found: $out" >&2
+    failed=1
+else
+    echo "check_docs_selftest: a changed example project: fails as it should"
+fi
 exit $failed
