@@ -2,11 +2,13 @@
 #   cpack -G NSIS   ErrorHandleUIPlugin-<version>-qt<major>-win64.exe, the installer
 #   cpack -G ZIP    ErrorHandleUIPlugin-<version>-qt<major>-win64.zip, the same
 #                   tree for integrators who ship the plugin in their own installer
-# Both hold what `cmake --install` puts into the application folder, with
-# the shipped Config.xml (data/Config.xml); the installer writes the real
-# one when it knows the folder (packaging/EhConfigXml.nsh). The ZIP also
-# carries the sdk component (include/, lib/) that an integrator builds
-# against; users of the installer have no use for it.
+# Both hold what `cmake --install` puts into the application folder. The
+# installer carries the shipped Config.xml (data/Config.xml) and writes the
+# real one when it knows the folder (packaging/EhConfigXml.nsh); the ZIP
+# carries none, and its demo host names the NetTriage beside it at its
+# first start (packaging/EhShippedConfig.cmake). The ZIP also carries the
+# sdk component (include/, lib/) that an integrator builds against; users
+# of the installer have no use for it.
 #
 # A host loads only a plugin built for its own Qt major, so each major has
 # packages of its own, with the major in every name a user or an integrator

@@ -11,10 +11,13 @@
 #       naming the build's Qt major; after the uninstaller nothing the
 #       installer wrote is left
 #   scripts/test-package-windows.sh zip BUILD_DIR
-#       unpacked into C:\<folder>: the shipped Config.xml, the dialog shows,
-#       Cancel ends with 0, and Diagnose says the tool cannot be started; the
-#       example host, cross-built against the unpacked SDK
-#       (scripts/example-test.sh --windows), runs there
+#       unpacked into C:\<folder>: no Config.xml, the dialog shows, Cancel
+#       ends with 0, and the demo host has written a Config.xml naming the
+#       NetTriage there; the example host, cross-built against the unpacked
+#       SDK (scripts/example-test.sh --windows), runs there
+#   scripts/test-package-windows.sh zip-diagnose BUILD_DIR
+#       unpacked into C:\<folder>, the first start of the demo host presses
+#       Diagnose: NetTriage there reports the 691
 #   scripts/test-package-windows.sh upgrade BUILD_DIR
 #       an older installer (the same tree packed as version 0.9.0, with a
 #       file the newer one does not ship) into C:\<folder>, then the build's
@@ -29,8 +32,9 @@
 # entries are read from BUILD_DIR's CPackConfig.cmake.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-mode=${1:?usage: test-package-windows.sh installer|zip|upgrade BUILD_DIR}
-build=$(cd "${2:?usage: test-package-windows.sh installer|zip|upgrade BUILD_DIR}" && pwd)
+usage="usage: test-package-windows.sh installer|zip|zip-diagnose|upgrade BUILD_DIR"
+mode=${1:?$usage}
+build=$(cd "${2:?$usage}" && pwd)
 
 # Wine takes the command line and file names in the locale's encoding.
 export LC_ALL=C.UTF-8
@@ -53,8 +57,8 @@ esac
 start_menu_entry="ErrorHandle Demo Host (Qt $major)"
 case "$mode" in
     installer | upgrade) package=$build/$name.exe ;;
-    zip) package=$build/$name.zip ;;
-    *) echo "test-package-windows: unknown mode '$mode' (installer, zip or upgrade)" >&2; exit 2 ;;
+    zip | zip-diagnose) package=$build/$name.zip ;;
+    *) echo "test-package-windows: unknown mode '$mode' (installer, zip, zip-diagnose or upgrade)" >&2; exit 2 ;;
 esac
 [ -f "$package" ] || { echo "test-package-windows: $package is missing (scripts/package-windows.sh)" >&2; exit 1; }
 
@@ -309,22 +313,38 @@ else
     mkdir -p "$drive/$folder"
     (cd "$drive/$folder" && cmake -E tar xf "$package")
     app=$drive/$folder/$name
+    config=$app/plugins/ErrorHandleUIPlugin/Config.xml
     [ -f "$app/ErrorHandleDemoHost.exe" ] || fail "the ZIP has no $name/ErrorHandleDemoHost.exe"
-    check_tree "$app"
-    cmp -s "$app/plugins/ErrorHandleUIPlugin/Config.xml" "$root/data/Config.xml" ||
-        fail "the ZIP's Config.xml is not the shipped one: $(cat "$app/plugins/ErrorHandleUIPlugin/Config.xml")"
+    tool="$(eh_wine_c_path "$app")\\NetTriage.exe"
 
+    if [ "$mode" = zip-diagnose ]; then
+        # As a user who unpacks and runs: the first start, Diagnose.
+        rm -f "$report_file"
+        host "$app" --press diagnose 691 || fail "Diagnose at the first start: exit $?: $(cat "$out")"
+        for _ in $(seq 1 100); do
+            [ -s "$report_file" ] && break
+            sleep 0.2
+        done
+        wineserver -k 2>/dev/null || true
+        grep -q '^Error 691' "$report_file" 2>/dev/null ||
+            fail "the unpacked NetTriage reported nothing for 691: $(cat "$report_file" 2>/dev/null)"
+        grep -qF "<NetTriagePath>$(sed 's/&/\&amp;/g' <<<"$tool")</NetTriagePath>" "$config" ||
+            fail "Config.xml does not name $tool: $(cat "$config")"
+        echo "test-package-windows zip-diagnose: unpacked into $(eh_wine_c_path "$app"), Diagnose at the first start started its NetTriage with 691:"
+        sed 's/^/    /' "$report_file"
+        wineserver -k 2>/dev/null || true
+        echo "test-package-windows $mode: passed"
+        exit 0
+    fi
+
+    check_tree "$app"
+    # Only an installer knows the folder: the ZIP names none.
+    [ ! -e "$config" ] || fail "the ZIP carries a Config.xml: $(cat "$config")"
     host "$app" --press cancel 691 || fail "Cancel: exit $?: $(cat "$out")"
     grep -q 'the error dialog is up' "$out" || fail "the dialog did not show: $(cat "$out")"
-    echo "test-package-windows zip: unpacked into $(eh_wine_c_path "$app"); the dialog showed, Cancel ended with 0"
-
-    # The shipped Config.xml names the host's folder, which is not there.
-    status=0
-    host "$app" --press diagnose 691 || status=$?
-    [ "$status" -eq 1 ] && grep -q 'diagnostic tool was not started' "$out" ||
-        fail "Diagnose with the shipped Config.xml: exit $status: $(cat "$out")"
-    [ ! -e "$report_file" ] || fail "a NetTriage ran: $(cat "$report_file")"
-    echo "test-package-windows zip: Diagnose says the tool cannot be started (exit 1)"
+    grep -qF "<NetTriagePath>$(sed 's/&/\&amp;/g' <<<"$tool")</NetTriagePath>" "$config" ||
+        fail "the demo host's first start wrote no Config.xml naming $tool: $(cat "$config" 2>/dev/null)"
+    echo "test-package-windows zip: unpacked into $(eh_wine_c_path "$app"); the dialog showed, Cancel ended with 0; Config.xml names $tool"
 
     # The SDK an integrator builds against: the example host, cross-built
     # against the unpacked ZIP alone, runs from its folder once Config.xml
@@ -337,9 +357,8 @@ else
     export EH_WINDOWS_QT
     bash "$root/scripts/example-test.sh" --windows "$app" "$build/package-test-$mode/example" ||
         fail "the example host did not build against the ZIP"
-    tool="$(eh_wine_c_path "$app")\\NetTriage.exe"
     printf '<?xml version="1.0" encoding="UTF-8"?>\n<Config><NetTriagePath>%s</NetTriagePath></Config>\n' \
-        "$(sed 's/&/\&amp;/g' <<<"$tool")" >"$app/plugins/ErrorHandleUIPlugin/Config.xml"
+        "$(sed 's/&/\&amp;/g' <<<"$tool")" >"$config"
     rm -f "$report_file"
     timeout 120 wine "$app/ErrorHandleExampleHost.exe" --press diagnose >"$out" 2>&1 ||
         fail "the example host: exit $?: $(cat "$out")"
