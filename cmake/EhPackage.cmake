@@ -60,8 +60,27 @@ set(CPACK_NSIS_DELETE_ICONS_EXTRA
 "  Delete \"$SMPROGRAMS\\$MUI_TEMP\\${EH_START_MENU_ENTRY}.lnk\"")
 set(CPACK_NSIS_INSTALLED_ICON_NAME "ErrorHandleDemoHost.exe")
 string(REPLACE "/" "\\" eh_config_file "${CPACK_EH_CONFIG_FILE}")
+# The version resource of the installer, which the uninstaller it writes
+# carries too: the project's version, in four numbers where Windows wants
+# them, and the Qt major the package is for. And our line at the foot of
+# its pages, in place of NSIS's own (CPACK_NSIS_BRANDING_TEXT always trims
+# it, which makensis allows only on Windows).
+set(eh_version_parts ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR} ${PROJECT_VERSION_PATCH}
+    ${PROJECT_VERSION_TWEAK} 0 0 0 0)
+list(SUBLIST eh_version_parts 0 4 eh_version_parts)
+list(JOIN eh_version_parts "." eh_version4)
+set(EH_INSTALLER_DESCRIPTION "${PROJECT_NAME} ${PROJECT_VERSION} for ${EH_PACKAGE_QT} hosts: setup and uninstall")
 set(CPACK_NSIS_DEFINES
 "  Target amd64-unicode
+  VIProductVersion \"${eh_version4}\"
+  VIFileVersion \"${eh_version4}\"
+  VIAddVersionKey /LANG=1033 \"ProductName\" \"${PROJECT_NAME}\"
+  VIAddVersionKey /LANG=1033 \"ProductVersion\" \"${PROJECT_VERSION}\"
+  VIAddVersionKey /LANG=1033 \"FileVersion\" \"${PROJECT_VERSION}\"
+  VIAddVersionKey /LANG=1033 \"FileDescription\" \"${EH_INSTALLER_DESCRIPTION}\"
+  VIAddVersionKey /LANG=1033 \"CompanyName\" \"${EH_VENDOR}\"
+  VIAddVersionKey /LANG=1033 \"LegalCopyright\" \"${EH_COPYRIGHT}\"
+  BrandingText \"${EH_VENDOR} ${PROJECT_NAME} ${PROJECT_VERSION} for ${EH_PACKAGE_QT}\"
   !define EH_CONFIG_XML \"${eh_config_file}\"
   !define EH_TOOL_EXE \"NetTriage.exe\"
   !define EH_UNINSTALL_KEY \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\"

@@ -8,8 +8,9 @@
 #       silent install into C:\<folder>; the installed Config.xml names the
 #       installed NetTriage; the demo host's Diagnose starts it with the code;
 #       the start-menu entry and the Add/Remove Programs entry are there, both
-#       naming the build's Qt major; after the uninstaller nothing the
-#       installer wrote is left
+#       naming the build's Qt major; the uninstaller carries the installer's
+#       version resource; after the uninstaller nothing the installer wrote
+#       is left
 #   scripts/test-package-windows.sh zip BUILD_DIR
 #       unpacked into C:\<folder>: no Config.xml, the dialog shows, Cancel
 #       ends with 0, and the demo host has written a Config.xml naming the
@@ -235,6 +236,9 @@ if [ "$mode" = installer ]; then
     check_config "$app"
     check_start_menu "$app"
     check_entry "$app" "$version"
+    bash "$root/tests/package/check_resources.sh" installer "$root" "$build" "$version" \
+        "$(cpack_value CPACK_PACKAGE_NAME)" "$vendor" "$app/Uninstall.exe" ||
+        fail "the uninstaller's version resource"
     echo "test-package-windows installer: Config.xml names $target\\NetTriage.exe"
 
     rm -f "$report_file"
