@@ -84,9 +84,11 @@ set(CPACK_NSIS_DEFINES
   !define EH_CONFIG_XML \"${eh_config_file}\"
   !define EH_TOOL_EXE \"NetTriage.exe\"
   !define EH_UNINSTALL_KEY \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\"
+  !define EH_VENDOR_KEY \"Software\\${CPACK_PACKAGE_VENDOR}\"
   !define EH_LOCATION_KEY \"Software\\${CPACK_PACKAGE_VENDOR}\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\"
   !include \"${CMAKE_CURRENT_LIST_DIR}/packaging/EhConfigXml.nsh\"
-  !include \"${CMAKE_CURRENT_LIST_DIR}/packaging/EhUpgrade.nsh\"")
+  !include \"${CMAKE_CURRENT_LIST_DIR}/packaging/EhUpgrade.nsh\"
+  !include \"${CMAKE_CURRENT_LIST_DIR}/packaging/EhUninstall.nsh\"")
 # An upgrade first removes the copy installed before (packaging/EhUpgrade.nsh).
 set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "  !insertmacro EhRemoveInstalledCopy")
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "  !insertmacro EhWriteConfigXml

@@ -10,7 +10,7 @@
 #       the start-menu entry and the Add/Remove Programs entry are there, both
 #       naming the build's Qt major; the uninstaller carries the installer's
 #       version resource; after the uninstaller nothing the installer wrote
-#       is left
+#       is left, files or registry keys, the vendor's key included
 #   scripts/test-package-windows.sh zip BUILD_DIR
 #       unpacked into C:\<folder>: no Config.xml, the dialog shows, Cancel
 #       ends with 0, and the demo host has written a Config.xml naming the
@@ -25,7 +25,8 @@
 #       installer over it: one Add/Remove Programs entry, the newer version,
 #       exactly the newer package's files and a Config.xml written anew; then
 #       the same installer into another folder, which removes the first copy;
-#       then one uninstall leaves nothing
+#       then one uninstall leaves nothing but a key of another package
+#       below the vendor's key, which it keeps
 #
 # Both check the deployed tree with scripts/check-deployed.sh first, and that
 # it holds the Qt of the build's major and none of the other. The packages
@@ -48,6 +49,7 @@ name=$(cpack_value CPACK_PACKAGE_FILE_NAME)
 version=$(cpack_value CPACK_PACKAGE_VERSION)
 vendor=$(cpack_value CPACK_PACKAGE_VENDOR)
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\'$(cpack_value CPACK_PACKAGE_INSTALL_REGISTRY_KEY)
+vendor_key="HKLM\\Software\\$vendor"
 major=$(sed -n 's/^EH_QT_MAJOR:[A-Z]*=//p' "$build/CMakeCache.txt")
 case "$major" in
     5) other=6 ;;
@@ -209,19 +211,33 @@ report_file=$drive/report.txt
 export NETTRIAGE_REPORT_FILE
 NETTRIAGE_REPORT_FILE=$(eh_wine_c_path "$report_file")
 
+# The keys below KEY that hold a value or a key, one a line, as reg lists
+# them; nothing when KEY is not there.
+subkeys() {
+    wine reg query "$1" /s 2>/dev/null | tr -d '\r' | grep -i '^HKEY_' || true
+}
+
 # The uninstaller, as Add/Remove Programs starts it; silent, it returns at
 # once and goes on from a copy of itself. Then nothing the installers wrote
-# is left.
+# is left: the vendor's key goes with the package's own below it, unless
+# another package keeps a key there (KEPT, as reg names it).
 uninstall() {
-    local app=$1
+    local app=$1 kept=${2:-} keys
     wine "$app/Uninstall.exe" /S || fail "the uninstaller failed: exit $?"
     wineserver -w
     [ ! -e "$app" ] || fail "left after the uninstall: $(cd "$app" && find . | head -20)"
     [ ! -e "$link" ] || fail "the start-menu entry is left: $link"
     wine reg query "$key" >/dev/null 2>&1 && fail "the Add/Remove Programs entry is left: $key"
+    if [ -z "$kept" ]; then
+        wine reg query "$vendor_key" >/dev/null 2>&1 && fail "the vendor's key is left: $vendor_key"
+    else
+        keys=$(subkeys "$vendor_key")
+        [ "$keys" = "$kept" ] || fail "left below $vendor_key: '$keys', not '$kept'"
+    fi
+    wine reg query "HKCU\\Software\\$vendor" >/dev/null 2>&1 && fail "HKCU\\Software\\$vendor is left"
     left=$(comm -13 <(echo "$before") <(snapshot))
     [ -z "$left" ] || fail "the uninstaller left: $left"
-    echo "test-package-windows $mode: the uninstaller removed every file, the start-menu entry and the Add/Remove Programs entry"
+    echo "test-package-windows $mode: the uninstaller removed every file, the start-menu entry, the Add/Remove Programs entry and the keys below $vendor_key${kept:+ but '$kept'}"
 }
 
 if [ "$mode" = installer ]; then
@@ -312,7 +328,10 @@ elif [ "$mode" = upgrade ]; then
     check_start_menu "$other"
     echo "test-package-windows upgrade: installed into $(eh_wine_c_path "$other"), the copy in $(eh_wine_c_path "$app") removed"
 
-    uninstall "$other"
+    # Another package of the vendor's, such as the other Qt major's.
+    wine reg add "$vendor_key\\Another Package" /ve /d 'C:\Another' /f >/dev/null 2>&1 ||
+        fail "cannot add a key below $vendor_key"
+    uninstall "$other" "HKEY_LOCAL_MACHINE\\Software\\$vendor\\Another Package"
 else
     mkdir -p "$drive/$folder"
     (cd "$drive/$folder" && cmake -E tar xf "$package")
