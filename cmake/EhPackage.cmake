@@ -2,13 +2,14 @@
 #   cpack -G NSIS   ErrorHandleUIPlugin-<version>-qt<major>-win64.exe, the installer
 #   cpack -G ZIP    ErrorHandleUIPlugin-<version>-qt<major>-win64.zip, the same
 #                   tree for integrators who ship the plugin in their own installer
-# Both hold what `cmake --install` puts into the application folder. The
-# installer carries the shipped Config.xml (data/Config.xml) and writes the
-# real one when it knows the folder (packaging/EhConfigXml.nsh); the ZIP
-# carries none, and its demo host names the NetTriage beside it at its
-# first start (packaging/EhShippedConfig.cmake). The ZIP also carries the
-# sdk component (include/, lib/) that an integrator builds against; users
-# of the installer have no use for it.
+# Both hold what `cmake --install` puts into the application folder, the
+# licence texts among it (EhLicenses.cmake). The installer carries the
+# shipped Config.xml (data/Config.xml) and writes the real one when it knows
+# the folder (packaging/EhConfigXml.nsh); the ZIP carries none, and its demo
+# host names the NetTriage beside it at its first start
+# (packaging/EhShippedConfig.cmake). The ZIP also carries the sdk component
+# (include/, lib/) that an integrator builds against; users of the
+# installer have no use for it.
 #
 # A host loads only a plugin built for its own Qt major, so each major has
 # packages of its own, with the major in every name a user or an integrator
@@ -47,7 +48,9 @@ set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/packaging/EhShippedConfig
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_PACKAGE_NAME "${PROJECT_NAME} ${PROJECT_VERSION} (${EH_PACKAGE_QT})")
 set(CPACK_NSIS_DISPLAY_NAME "${PROJECT_NAME} ${PROJECT_VERSION} (${EH_PACKAGE_QT})")
-set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
+# The licence page shows every licence of what the installer carries; the
+# same texts are installed beside the files.
+set(CPACK_RESOURCE_FILE_LICENSE "${EH_LICENSE_PAGE}")
 # The icon the programs carry, on the installer and the uninstaller too.
 set(CPACK_NSIS_MUI_ICON "${EH_WINDOWS_ICON}")
 set(CPACK_NSIS_MUI_UNIICON "${EH_WINDOWS_ICON}")

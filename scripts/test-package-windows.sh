@@ -9,8 +9,9 @@
 #       installed NetTriage; the demo host's Diagnose starts it with the code;
 #       the start-menu entry and the Add/Remove Programs entry are there, both
 #       naming the build's Qt major; the uninstaller carries the installer's
-#       version resource; after the uninstaller nothing the installer wrote
-#       is left, files or registry keys, the vendor's key included
+#       version resource; the licence texts are installed; after the
+#       uninstaller nothing the installer wrote is left, files or registry
+#       keys, the vendor's key included
 #   scripts/test-package-windows.sh zip BUILD_DIR
 #       unpacked into C:\<folder>: no Config.xml, the dialog shows, Cancel
 #       ends with 0, and the demo host has written a Config.xml naming the
@@ -240,6 +241,16 @@ uninstall() {
     echo "test-package-windows $mode: the uninstaller removed every file, the start-menu entry, the Add/Remove Programs entry and the keys below $vendor_key${kept:+ but '$kept'}"
 }
 
+# The licence texts beside the files (tests/package/check_licenses.sh
+# compares them with the source).
+check_licenses() {
+    local file
+    for file in LICENSE.txt THIRD-PARTY-NOTICES.txt LICENSES/LGPL-3.0-only.txt LICENSES/GPL-3.0-only.txt \
+        LICENSES/GCC-exception-3.1.txt LICENSES/winpthreads.txt LICENSES/qtbase-copyright.txt; do
+        [ -s "$1/$file" ] || fail "$file is not in $(eh_wine_c_path "$1")"
+    done
+}
+
 if [ "$mode" = installer ]; then
     before=$(snapshot)
     app=$drive/$folder
@@ -252,6 +263,7 @@ if [ "$mode" = installer ]; then
     check_config "$app"
     check_start_menu "$app"
     check_entry "$app" "$version"
+    check_licenses "$app"
     bash "$root/tests/package/check_resources.sh" installer "$root" "$build" "$version" \
         "$(cpack_value CPACK_PACKAGE_NAME)" "$vendor" "$app/Uninstall.exe" ||
         fail "the uninstaller's version resource"
@@ -361,6 +373,7 @@ else
     fi
 
     check_tree "$app"
+    check_licenses "$app"
     # Only an installer knows the folder: the ZIP names none.
     [ ! -e "$config" ] || fail "the ZIP carries a Config.xml: $(cat "$config")"
     host "$app" --press cancel 691 || fail "Cancel: exit $?: $(cat "$out")"
