@@ -4,14 +4,14 @@
 # notice that says which file is under which licence and where Qt's source
 # is (cmake/packaging/THIRD-PARTY-NOTICES.txt.in).
 #
-#   EH_LICENSE_FILES   what is installed, relative to the prefix
 #   EH_LICENSE_PAGE    all of them in one text, for the installer's page
 if(WIN32)
     install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION . RENAME LICENSE.txt)
-    set(EH_LICENSE_FILES LICENSE.txt)
+    # An MSVC build names only ours; windeployqt's DLLs and the compiler's
+    # runtime are not listed here yet.
+    set(EH_LICENSE_PAGE "${PROJECT_SOURCE_DIR}/LICENSE")
 else()
     install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION .)
-    set(EH_LICENSE_FILES LICENSE)
     return()
 endif()
 if(NOT MINGW)
@@ -47,23 +47,16 @@ if(NOT EH_QT_SOURCE_VERSION MATCHES "^${EH_QT_VERSION}[+~-]" OR NOT EXISTS "${EH
         "EH_QT_COPYRIGHT_FILE '${EH_QT_COPYRIGHT_FILE}'")
 endif()
 
-set(EH_QT_DLLS "${EH_QT}Core.dll, ${EH_QT}Gui.dll, ${EH_QT}Widgets.dll,\n   "
-    " platforms/qwindows.dll, styles/qwindowsvistastyle.dll")
-string(CONCAT EH_QT_DLLS ${EH_QT_DLLS})
+string(CONCAT EH_QT_DLLS "${EH_QT}Core.dll, ${EH_QT}Gui.dll, ${EH_QT}Widgets.dll,\n    "
+    "platforms/qwindows.dll, styles/qwindowsvistastyle.dll")
 set(eh_licenses "${CMAKE_BINARY_DIR}/licenses")
 configure_file("${PROJECT_SOURCE_DIR}/cmake/packaging/THIRD-PARTY-NOTICES.txt.in"
     "${eh_licenses}/THIRD-PARTY-NOTICES.txt" @ONLY)
 configure_file("${EH_QT_COPYRIGHT_FILE}" "${eh_licenses}/qtbase-copyright.txt" COPYONLY)
 install(FILES "${eh_licenses}/THIRD-PARTY-NOTICES.txt" DESTINATION .)
 set(eh_texts LGPL-3.0-only.txt GPL-3.0-only.txt GCC-exception-3.1.txt winpthreads.txt)
-foreach(text IN LISTS eh_texts)
-    install(FILES "${PROJECT_SOURCE_DIR}/LICENSES/${text}" DESTINATION LICENSES)
-endforeach()
-install(FILES "${eh_licenses}/qtbase-copyright.txt" DESTINATION LICENSES)
-list(APPEND EH_LICENSE_FILES THIRD-PARTY-NOTICES.txt)
-foreach(text IN LISTS eh_texts ITEMS qtbase-copyright.txt)
-    list(APPEND EH_LICENSE_FILES "LICENSES/${text}")
-endforeach()
+list(TRANSFORM eh_texts PREPEND "${PROJECT_SOURCE_DIR}/LICENSES/" OUTPUT_VARIABLE eh_text_files)
+install(FILES ${eh_text_files} "${eh_licenses}/qtbase-copyright.txt" DESTINATION LICENSES)
 
 # The installer's licence page: ours, the notice, then each licence text in
 # full. The copyright list of Qt's source stays a file of its own: the
@@ -79,7 +72,4 @@ foreach(text IN LISTS eh_texts)
 endforeach()
 file(WRITE "${EH_LICENSE_PAGE}" "${eh_page}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    "${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_SOURCE_DIR}/cmake/packaging/THIRD-PARTY-NOTICES.txt.in")
-foreach(text IN LISTS eh_texts)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/LICENSES/${text}")
-endforeach()
+    "${PROJECT_SOURCE_DIR}/LICENSE" ${eh_text_files})
