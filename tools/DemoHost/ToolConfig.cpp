@@ -39,9 +39,10 @@ QString marker()
 Outcome writeIfMissing(const QString& appDir, QString* error)
 {
     const QString config = appDir + QStringLiteral("/plugins/ErrorHandleUIPlugin/Config.xml");
-    QFile existing(config);
-    if (existing.exists()) {
-        // Someone else's file, or a folder, is theirs to keep.
+    if (QFileInfo::exists(config)) {
+        // Someone else's file, or a folder, is theirs to keep. Read and
+        // closed before it is replaced: Windows replaces no open file.
+        QFile existing(config);
         if (!existing.open(QIODevice::ReadOnly))
             return Outcome::Kept;
         const QByteArray content = existing.readAll();
