@@ -2,11 +2,14 @@
 #   cpack -G NSIS   ErrorHandleUIPlugin-<version>-qt<major>-win64.exe, the installer
 #   cpack -G ZIP    ErrorHandleUIPlugin-<version>-qt<major>-win64.zip, the same
 #                   tree for integrators who ship the plugin in their own installer
-# Both hold what `cmake --install` puts into the application folder, with
-# the shipped Config.xml (data/Config.xml); the installer writes the real
-# one when it knows the folder (packaging/EhConfigXml.nsh). The ZIP also
-# carries the sdk component (include/, lib/) that an integrator builds
-# against; users of the installer have no use for it.
+# Both hold what `cmake --install` puts into the application folder, the
+# licence texts among it (EhLicenses.cmake). The installer carries the
+# shipped Config.xml (data/Config.xml) and writes the real one when it knows
+# the folder (packaging/EhConfigXml.nsh); the ZIP carries none, and its demo
+# host names the NetTriage beside it at its first start
+# (packaging/EhShippedConfig.cmake). The ZIP also carries the sdk component
+# (include/, lib/) that an integrator builds against; users of the
+# installer have no use for it.
 #
 # A host loads only a plugin built for its own Qt major, so each major has
 # packages of its own, with the major in every name a user or an integrator
@@ -45,7 +48,9 @@ set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/packaging/EhShippedConfig
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_PACKAGE_NAME "${PROJECT_NAME} ${PROJECT_VERSION} (${EH_PACKAGE_QT})")
 set(CPACK_NSIS_DISPLAY_NAME "${PROJECT_NAME} ${PROJECT_VERSION} (${EH_PACKAGE_QT})")
-set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
+# The licence page shows every licence of what the installer carries; the
+# same texts are installed beside the files.
+set(CPACK_RESOURCE_FILE_LICENSE "${EH_LICENSE_PAGE}")
 # The icon the programs carry, on the installer and the uninstaller too.
 set(CPACK_NSIS_MUI_ICON "${EH_WINDOWS_ICON}")
 set(CPACK_NSIS_MUI_UNIICON "${EH_WINDOWS_ICON}")
@@ -58,14 +63,35 @@ set(CPACK_NSIS_DELETE_ICONS_EXTRA
 "  Delete \"$SMPROGRAMS\\$MUI_TEMP\\${EH_START_MENU_ENTRY}.lnk\"")
 set(CPACK_NSIS_INSTALLED_ICON_NAME "ErrorHandleDemoHost.exe")
 string(REPLACE "/" "\\" eh_config_file "${CPACK_EH_CONFIG_FILE}")
+# The version resource of the installer, which the uninstaller it writes
+# carries too: the project's version, in four numbers where Windows wants
+# them, and the Qt major the package is for. And our line at the foot of
+# its pages, in place of NSIS's own (CPACK_NSIS_BRANDING_TEXT always trims
+# it, which makensis allows only on Windows).
+set(eh_version_parts ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR} ${PROJECT_VERSION_PATCH}
+    ${PROJECT_VERSION_TWEAK} 0 0 0 0)
+list(SUBLIST eh_version_parts 0 4 eh_version_parts)
+list(JOIN eh_version_parts "." eh_version4)
+set(EH_INSTALLER_DESCRIPTION "${PROJECT_NAME} ${PROJECT_VERSION} for ${EH_PACKAGE_QT} hosts: setup and uninstall")
 set(CPACK_NSIS_DEFINES
 "  Target amd64-unicode
+  VIProductVersion \"${eh_version4}\"
+  VIFileVersion \"${eh_version4}\"
+  VIAddVersionKey /LANG=1033 \"ProductName\" \"${PROJECT_NAME}\"
+  VIAddVersionKey /LANG=1033 \"ProductVersion\" \"${PROJECT_VERSION}\"
+  VIAddVersionKey /LANG=1033 \"FileVersion\" \"${PROJECT_VERSION}\"
+  VIAddVersionKey /LANG=1033 \"FileDescription\" \"${EH_INSTALLER_DESCRIPTION}\"
+  VIAddVersionKey /LANG=1033 \"CompanyName\" \"${EH_VENDOR}\"
+  VIAddVersionKey /LANG=1033 \"LegalCopyright\" \"${EH_COPYRIGHT}\"
+  BrandingText \"${EH_VENDOR} ${PROJECT_NAME} ${PROJECT_VERSION} for ${EH_PACKAGE_QT}\"
   !define EH_CONFIG_XML \"${eh_config_file}\"
   !define EH_TOOL_EXE \"NetTriage.exe\"
   !define EH_UNINSTALL_KEY \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\"
+  !define EH_VENDOR_KEY \"Software\\${CPACK_PACKAGE_VENDOR}\"
   !define EH_LOCATION_KEY \"Software\\${CPACK_PACKAGE_VENDOR}\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\"
   !include \"${CMAKE_CURRENT_LIST_DIR}/packaging/EhConfigXml.nsh\"
-  !include \"${CMAKE_CURRENT_LIST_DIR}/packaging/EhUpgrade.nsh\"")
+  !include \"${CMAKE_CURRENT_LIST_DIR}/packaging/EhUpgrade.nsh\"
+  !include \"${CMAKE_CURRENT_LIST_DIR}/packaging/EhUninstall.nsh\"")
 # An upgrade first removes the copy installed before (packaging/EhUpgrade.nsh).
 set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "  !insertmacro EhRemoveInstalledCopy")
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "  !insertmacro EhWriteConfigXml

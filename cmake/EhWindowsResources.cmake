@@ -1,6 +1,6 @@
 # The Windows resources of the programs and DLLs we build: a version
-# resource on each, from the project's one version, and the icon on the
-# programs a user starts.
+# resource on each, from the project's one version, with the Qt major in
+# its description, and the icon on the programs a user starts.
 #
 #   eh_windows_resources(<target> DESCRIPTION <text> [ICON])
 #
@@ -25,7 +25,9 @@ function(eh_windows_resources target)
     endif()
 
     set(EH_RC_TARGET "${target}")
-    set(EH_RC_DESCRIPTION "${ARG_DESCRIPTION}")
+    # The files of the two majors' packages differ in what they load; the
+    # description says which (Explorer shows it).
+    set(EH_RC_DESCRIPTION "${ARG_DESCRIPTION} (Qt ${EH_QT_MAJOR})")
     set(parts ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR} ${PROJECT_VERSION_PATCH}
               ${PROJECT_VERSION_TWEAK})
     list(LENGTH parts count)

@@ -8,20 +8,26 @@
 #       silent install into C:\<folder>; the installed Config.xml names the
 #       installed NetTriage; the demo host's Diagnose starts it with the code;
 #       the start-menu entry and the Add/Remove Programs entry are there, both
-#       naming the build's Qt major; after the uninstaller nothing the
-#       installer wrote is left
+#       naming the build's Qt major; the uninstaller carries the installer's
+#       version resource; the licence texts are installed; after the
+#       uninstaller nothing the installer wrote is left, files or registry
+#       keys, the vendor's key included
 #   scripts/test-package-windows.sh zip BUILD_DIR
-#       unpacked into C:\<folder>: the shipped Config.xml, the dialog shows,
-#       Cancel ends with 0, and Diagnose says the tool cannot be started; the
-#       example host, cross-built against the unpacked SDK
-#       (scripts/example-test.sh --windows), runs there
+#       unpacked into C:\<folder>: no Config.xml, the dialog shows, Cancel
+#       ends with 0, and the demo host has written a Config.xml naming the
+#       NetTriage there; the example host, cross-built against the unpacked
+#       SDK (scripts/example-test.sh --windows), runs there
+#   scripts/test-package-windows.sh zip-diagnose BUILD_DIR
+#       unpacked into C:\<folder>, the first start of the demo host presses
+#       Diagnose: NetTriage there reports the 691
 #   scripts/test-package-windows.sh upgrade BUILD_DIR
 #       an older installer (the same tree packed as version 0.9.0, with a
 #       file the newer one does not ship) into C:\<folder>, then the build's
 #       installer over it: one Add/Remove Programs entry, the newer version,
 #       exactly the newer package's files and a Config.xml written anew; then
 #       the same installer into another folder, which removes the first copy;
-#       then one uninstall leaves nothing
+#       then one uninstall leaves nothing but a key of another package
+#       below the vendor's key, which it keeps
 #
 # Both check the deployed tree with scripts/check-deployed.sh first, and that
 # it holds the Qt of the build's major and none of the other. The packages
@@ -29,8 +35,9 @@
 # entries are read from BUILD_DIR's CPackConfig.cmake.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-mode=${1:?usage: test-package-windows.sh installer|zip|upgrade BUILD_DIR}
-build=$(cd "${2:?usage: test-package-windows.sh installer|zip|upgrade BUILD_DIR}" && pwd)
+usage="usage: test-package-windows.sh installer|zip|zip-diagnose|upgrade BUILD_DIR"
+mode=${1:?$usage}
+build=$(cd "${2:?$usage}" && pwd)
 
 # Wine takes the command line and file names in the locale's encoding.
 export LC_ALL=C.UTF-8
@@ -43,6 +50,7 @@ name=$(cpack_value CPACK_PACKAGE_FILE_NAME)
 version=$(cpack_value CPACK_PACKAGE_VERSION)
 vendor=$(cpack_value CPACK_PACKAGE_VENDOR)
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\'$(cpack_value CPACK_PACKAGE_INSTALL_REGISTRY_KEY)
+vendor_key="HKLM\\Software\\$vendor"
 major=$(sed -n 's/^EH_QT_MAJOR:[A-Z]*=//p' "$build/CMakeCache.txt")
 case "$major" in
     5) other=6 ;;
@@ -53,8 +61,8 @@ esac
 start_menu_entry="ErrorHandle Demo Host (Qt $major)"
 case "$mode" in
     installer | upgrade) package=$build/$name.exe ;;
-    zip) package=$build/$name.zip ;;
-    *) echo "test-package-windows: unknown mode '$mode' (installer, zip or upgrade)" >&2; exit 2 ;;
+    zip | zip-diagnose) package=$build/$name.zip ;;
+    *) echo "test-package-windows: unknown mode '$mode' (installer, zip, zip-diagnose or upgrade)" >&2; exit 2 ;;
 esac
 [ -f "$package" ] || { echo "test-package-windows: $package is missing (scripts/package-windows.sh)" >&2; exit 1; }
 
@@ -204,19 +212,43 @@ report_file=$drive/report.txt
 export NETTRIAGE_REPORT_FILE
 NETTRIAGE_REPORT_FILE=$(eh_wine_c_path "$report_file")
 
+# The keys below KEY that hold a value or a key, one a line, as reg lists
+# them; nothing when KEY is not there.
+subkeys() {
+    wine reg query "$1" /s 2>/dev/null | tr -d '\r' | grep -i '^HKEY_' || true
+}
+
 # The uninstaller, as Add/Remove Programs starts it; silent, it returns at
 # once and goes on from a copy of itself. Then nothing the installers wrote
-# is left.
+# is left: the vendor's key goes with the package's own below it, unless
+# another package keeps a key there (KEPT, as reg names it).
 uninstall() {
-    local app=$1
+    local app=$1 kept=${2:-} keys
     wine "$app/Uninstall.exe" /S || fail "the uninstaller failed: exit $?"
     wineserver -w
     [ ! -e "$app" ] || fail "left after the uninstall: $(cd "$app" && find . | head -20)"
     [ ! -e "$link" ] || fail "the start-menu entry is left: $link"
     wine reg query "$key" >/dev/null 2>&1 && fail "the Add/Remove Programs entry is left: $key"
+    if [ -z "$kept" ]; then
+        wine reg query "$vendor_key" >/dev/null 2>&1 && fail "the vendor's key is left: $vendor_key"
+    else
+        keys=$(subkeys "$vendor_key")
+        [ "$keys" = "$kept" ] || fail "left below $vendor_key: '$keys', not '$kept'"
+    fi
+    wine reg query "HKCU\\Software\\$vendor" >/dev/null 2>&1 && fail "HKCU\\Software\\$vendor is left"
     left=$(comm -13 <(echo "$before") <(snapshot))
     [ -z "$left" ] || fail "the uninstaller left: $left"
-    echo "test-package-windows $mode: the uninstaller removed every file, the start-menu entry and the Add/Remove Programs entry"
+    echo "test-package-windows $mode: the uninstaller removed every file, the start-menu entry, the Add/Remove Programs entry and the keys below $vendor_key${kept:+ but '$kept'}"
+}
+
+# The licence texts beside the files (tests/package/check_licenses.sh
+# compares them with the source).
+check_licenses() {
+    local file
+    for file in LICENSE.txt THIRD-PARTY-NOTICES.txt LICENSES/LGPL-3.0-only.txt LICENSES/GPL-3.0-only.txt \
+        LICENSES/GCC-exception-3.1.txt LICENSES/winpthreads.txt LICENSES/qtbase-copyright.txt; do
+        [ -s "$1/$file" ] || fail "$file is not in $(eh_wine_c_path "$1")"
+    done
 }
 
 if [ "$mode" = installer ]; then
@@ -231,6 +263,10 @@ if [ "$mode" = installer ]; then
     check_config "$app"
     check_start_menu "$app"
     check_entry "$app" "$version"
+    check_licenses "$app"
+    bash "$root/tests/package/check_resources.sh" installer "$root" "$build" "$version" \
+        "$(cpack_value CPACK_PACKAGE_NAME)" "$vendor" "$app/Uninstall.exe" ||
+        fail "the uninstaller's version resource"
     echo "test-package-windows installer: Config.xml names $target\\NetTriage.exe"
 
     rm -f "$report_file"
@@ -304,27 +340,47 @@ elif [ "$mode" = upgrade ]; then
     check_start_menu "$other"
     echo "test-package-windows upgrade: installed into $(eh_wine_c_path "$other"), the copy in $(eh_wine_c_path "$app") removed"
 
-    uninstall "$other"
+    # Another package of the vendor's, such as the other Qt major's.
+    wine reg add "$vendor_key\\Another Package" /ve /d 'C:\Another' /f >/dev/null 2>&1 ||
+        fail "cannot add a key below $vendor_key"
+    uninstall "$other" "HKEY_LOCAL_MACHINE\\Software\\$vendor\\Another Package"
 else
     mkdir -p "$drive/$folder"
     (cd "$drive/$folder" && cmake -E tar xf "$package")
     app=$drive/$folder/$name
+    config=$app/plugins/ErrorHandleUIPlugin/Config.xml
     [ -f "$app/ErrorHandleDemoHost.exe" ] || fail "the ZIP has no $name/ErrorHandleDemoHost.exe"
-    check_tree "$app"
-    cmp -s "$app/plugins/ErrorHandleUIPlugin/Config.xml" "$root/data/Config.xml" ||
-        fail "the ZIP's Config.xml is not the shipped one: $(cat "$app/plugins/ErrorHandleUIPlugin/Config.xml")"
+    tool="$(eh_wine_c_path "$app")\\NetTriage.exe"
 
+    if [ "$mode" = zip-diagnose ]; then
+        # As a user who unpacks and runs: the first start, Diagnose.
+        rm -f "$report_file"
+        host "$app" --press diagnose 691 || fail "Diagnose at the first start: exit $?: $(cat "$out")"
+        for _ in $(seq 1 100); do
+            [ -s "$report_file" ] && break
+            sleep 0.2
+        done
+        wineserver -k 2>/dev/null || true
+        grep -q '^Error 691' "$report_file" 2>/dev/null ||
+            fail "the unpacked NetTriage reported nothing for 691: $(cat "$report_file" 2>/dev/null)"
+        grep -qF "<NetTriagePath>$(sed 's/&/\&amp;/g' <<<"$tool")</NetTriagePath>" "$config" ||
+            fail "Config.xml does not name $tool: $(cat "$config")"
+        echo "test-package-windows zip-diagnose: unpacked into $(eh_wine_c_path "$app"), Diagnose at the first start started its NetTriage with 691:"
+        sed 's/^/    /' "$report_file"
+        wineserver -k 2>/dev/null || true
+        echo "test-package-windows $mode: passed"
+        exit 0
+    fi
+
+    check_tree "$app"
+    check_licenses "$app"
+    # Only an installer knows the folder: the ZIP names none.
+    [ ! -e "$config" ] || fail "the ZIP carries a Config.xml: $(cat "$config")"
     host "$app" --press cancel 691 || fail "Cancel: exit $?: $(cat "$out")"
     grep -q 'the error dialog is up' "$out" || fail "the dialog did not show: $(cat "$out")"
-    echo "test-package-windows zip: unpacked into $(eh_wine_c_path "$app"); the dialog showed, Cancel ended with 0"
-
-    # The shipped Config.xml names the host's folder, which is not there.
-    status=0
-    host "$app" --press diagnose 691 || status=$?
-    [ "$status" -eq 1 ] && grep -q 'diagnostic tool was not started' "$out" ||
-        fail "Diagnose with the shipped Config.xml: exit $status: $(cat "$out")"
-    [ ! -e "$report_file" ] || fail "a NetTriage ran: $(cat "$report_file")"
-    echo "test-package-windows zip: Diagnose says the tool cannot be started (exit 1)"
+    grep -qF "<NetTriagePath>$(sed 's/&/\&amp;/g' <<<"$tool")</NetTriagePath>" "$config" ||
+        fail "the demo host's first start wrote no Config.xml naming $tool: $(cat "$config" 2>/dev/null)"
+    echo "test-package-windows zip: unpacked into $(eh_wine_c_path "$app"); the dialog showed, Cancel ended with 0; Config.xml names $tool"
 
     # The SDK an integrator builds against: the example host, cross-built
     # against the unpacked ZIP alone, runs from its folder once Config.xml
@@ -337,9 +393,8 @@ else
     export EH_WINDOWS_QT
     bash "$root/scripts/example-test.sh" --windows "$app" "$build/package-test-$mode/example.log" ||
         fail "the example host did not build against the ZIP"
-    tool="$(eh_wine_c_path "$app")\\NetTriage.exe"
     printf '<?xml version="1.0" encoding="UTF-8"?>\n<Config><NetTriagePath>%s</NetTriagePath></Config>\n' \
-        "$(sed 's/&/\&amp;/g' <<<"$tool")" >"$app/plugins/ErrorHandleUIPlugin/Config.xml"
+        "$(sed 's/&/\&amp;/g' <<<"$tool")" >"$config"
     rm -f "$report_file"
     timeout 120 wine "$app/ErrorHandleExampleHost.exe" --press diagnose >"$out" 2>&1 ||
         fail "the example host: exit $?: $(cat "$out")"

@@ -4,7 +4,9 @@
 # qt6-base-dev (Qt 6), and prints the install prefix on its last line of
 # standard output.
 #
-#   scripts/windows-qt.sh [5|6]        (default: 5; or EH_QT_MAJOR)
+#   scripts/windows-qt.sh [5|6]            (default: 5; or EH_QT_MAJOR)
+#   scripts/windows-qt.sh --prefix [5|6]   prints where the prefix is or
+#                                          would be, and builds nothing
 #
 # Qt 6 cross-builds with the machine's own Qt 6 host tools (QT_HOST_PATH,
 # from qt6-base-dev-tools), which must be the same version.
@@ -16,7 +18,10 @@
 #                        when that is set (CI's fresh root), else
 #                        ${XDG_CACHE_HOME:-~/.cache}/errorhandle/windows-qt
 # A prefix is used only when its stamp says it is whole and the files the
-# project needs are there; anything else is removed and built again.
+# project needs are there; anything else is removed and built again. A lock
+# beside it (<prefix>.lock) is held while it is looked at and built: a second
+# run for the same prefix, from another clone sharing the cache, waits for
+# the first instead of taking its half-installed prefix for a broken one.
 #
 # The source comes through a private apt state made from the machine's own
 # "deb" entries turned into "deb-src" ones: the machine's configuration is
@@ -40,6 +45,11 @@ cross=x86_64-w64-mingw32-
 command -v "${cross}g++-posix" >/dev/null ||
     { log "${cross}g++-posix not found (scripts/setup.sh test)"; exit 2; }
 
+where_only=0
+if [ "${1:-}" = --prefix ]; then
+    where_only=1
+    shift
+fi
 major=${1:-${EH_QT_MAJOR:-5}}
 case "$major" in
     5) dev_package=qtbase5-dev source_package=qtbase-opensource-src ;;
@@ -117,6 +127,19 @@ whole() {
     # Qt 5 installs its own host programs; Qt 6 uses the machine's.
     [ "$major" = 6 ] || "$prefix/bin/moc" -v >/dev/null 2>&1
 }
+
+if [ "$where_only" = 1 ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+# Held to the end of this script: its children inherit the descriptor, and
+# none of them outlives it.
+exec {lock}>"$prefix.lock"
+if ! flock -n "$lock"; then
+    log "waiting for another build of $prefix"
+    flock "$lock"
+fi
 
 if whole; then
     log "cached: $prefix"

@@ -117,6 +117,8 @@ private slots:
     void diagnoseStartsTool_data();
     void diagnoseStartsTool();
     void diagnoseWithoutTool();
+    void toolConfigAtStart_data();
+    void toolConfigAtStart();
 
     void cancelClosesDialog_data();
     void cancelClosesDialog();
@@ -299,6 +301,76 @@ void tst_DemoHost::diagnoseWithoutTool()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.size() == 1, qPrintable(describe(run)));
     QVERIFY2(run.err.constFirst().contains(QLatin1String("Diagnose")), qPrintable(describe(run)));
+}
+
+void tst_DemoHost::toolConfigAtStart_data()
+{
+    QTest::addColumn<QString>("config"); // "none", or what Config.xml holds
+    QTest::addColumn<bool>("toolBeside");
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<bool>("rewritten");
+
+    const QString gone = QStringLiteral("<?xml version=\"1.0\"?>\n<!--%1-->\n<Config>"
+                                        "<NetTriagePath>/nonexistent/NetTriage</NetTriagePath>"
+                                        "</Config>\n");
+    // An unpacked ZIP: no Config.xml, NetTriage at the top of the folder.
+    QTest::newRow("none, the tool beside") << QStringLiteral("none") << true << true << true;
+    QTest::newRow("none, no tool beside") << QStringLiteral("none") << false << false << false;
+    // The unpacked folder moved after its first start.
+    QTest::newRow("its own, naming a tool that is gone")
+        << gone.arg(QStringLiteral(" Written by ErrorHandleDemoHost for the NetTriage beside it. "))
+        << true << true << true;
+    // What an installer or a person wrote stays, even when it names nothing.
+    QTest::newRow("someone else's, naming a tool that is gone")
+        << gone.arg(QStringLiteral(" Written by the installer. ")) << true << false << false;
+}
+
+// The demo host started in a folder without a Config.xml names the NetTriage
+// beside it, so an unpacked ZIP diagnoses at once; a file it did not write
+// is never touched.
+void tst_DemoHost::toolConfigAtStart()
+{
+    QFETCH(QString, config);
+    QFETCH(bool, toolBeside);
+    QFETCH(bool, started);
+    QFETCH(bool, rewritten);
+
+    const AppFolder app(AppFolder::Contents::CopyOfBuild, QStringLiteral("Link & Harbor"));
+    QVERIFY(app.isValid() && app.copyPlugin());
+    QVERIFY(app.remove(QStringLiteral("Config.xml")));
+    if (config != QLatin1String("none"))
+        QVERIFY(app.write(QStringLiteral("Config.xml"), config.toUtf8()));
+    const QString tool = toolBeside ? app.copyRecorder(QStringLiteral("NetTriage")) : QString();
+    QVERIFY(!toolBeside || !tool.isEmpty());
+    const QString record = app.path() + QStringLiteral("/arguments.txt");
+
+    QProcessEnvironment env = hostEnvironment();
+    env.insert(QStringLiteral("CORE_PLUGIN_LIBRARY_PATH"), app.path());
+    env.insert(QStringLiteral("RECORD_ARGS_FILE"), record);
+    const HostRun run = runHost({QStringLiteral("--press"), QStringLiteral("diagnose")}, env);
+    QVERIFY2(run.finished, qPrintable(describe(run)));
+    QVERIFY2(run.exitStatus == QProcess::NormalExit && run.exitCode == (started ? 0 : 1),
+        qPrintable(describe(run)));
+
+    const QByteArray written = AppFolder::readAll(app.configFile());
+    if (rewritten) {
+        QVERIFY2(written.contains("<NetTriagePath>"
+                     + QDir::toNativeSeparators(tool)
+                           .replace(QLatin1Char('&'), QLatin1String("&amp;"))
+                           .toUtf8()
+                     + "</NetTriagePath>"),
+            written.constData());
+    } else if (config == QLatin1String("none")) {
+        QVERIFY2(!QFileInfo::exists(app.configFile()), written.constData());
+    } else {
+        QCOMPARE(written, config.toUtf8());
+    }
+    if (started) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(record), 10000);
+        QCOMPARE(readLines(record), QStringList {QStringLiteral("691")});
+    } else {
+        QVERIFY2(!QFileInfo::exists(record), qPrintable(readLines(record).join(QLatin1Char(' '))));
+    }
 }
 
 void tst_DemoHost::cancelClosesDialog_data()

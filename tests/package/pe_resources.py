@@ -9,6 +9,10 @@ prints one line per item, "FILE<TAB>key<TAB>value":
     subsystem        Windows GUI | Windows CUI | ...
     fixed-version    FILEVERSION of VS_FIXEDFILEINFO, a.b.c.d
     <string>         each value of the StringFileInfo table (FileVersion, ...)
+    string-table     the key of each StringFileInfo table: language and code
+                     page in hex, e.g. 040904B0
+    translation      each language and code page pair of VarFileInfo's
+                     Translation, in the same form
     icons            the pixel sizes of the first RT_GROUP_ICON, e.g. 16 24 32
     error            what could not be read
 
@@ -107,9 +111,17 @@ def read_version(data, out):
         if signature == 0xFEEF04BD:
             out("fixed-version", "%d.%d.%d.%d" % (ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF))
     for child_key, _, _, tables, _ in children:
+        if child_key == "VarFileInfo":
+            for var_key, pairs, _, _, _ in tables:
+                if var_key != "Translation":
+                    continue
+                for i in range(0, len(pairs) - 3, 4):
+                    language, code_page = struct.unpack_from("<HH", pairs, i)
+                    out("translation", "%04X%04X" % (language, code_page))
         if child_key != "StringFileInfo":
             continue
-        for _, _, _, strings, _ in tables:
+        for table_key, _, _, strings, _ in tables:
+            out("string-table", table_key.upper())
             for name, text, _, _, _ in strings:
                 out(name, text.decode("utf-16-le").rstrip("\0"))
 

@@ -4,8 +4,10 @@
 #include "DemoHost.h"
 #include "HostOptions.h"
 #include "ParentConsole.h"
+#include "ToolConfig.h"
 
 #include "Change.h"
+#include "CommonUtils.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -132,8 +134,14 @@ int main(int argc, char* argv[])
     s_showTrace = options.trace;
     applyLanguage(options.language);
 
-    DemoHost host(options);
+    // Before the plugin reads it, on the first Diagnose.
     QString error;
+    if (ToolConfig::writeIfMissing(CommonUtils::GetPluginLibraryPath(), &error)
+        == ToolConfig::Outcome::Failed)
+        printText(stderr, QApplication::applicationName() + QStringLiteral(": ") + error);
+    error.clear();
+
+    DemoHost host(options);
     if (const int status = host.loadPlugin(&error)) {
         printText(stderr, QApplication::applicationName() + QStringLiteral(": ") + error);
         return status;
