@@ -43,6 +43,7 @@
 #include <QtMath>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -322,6 +323,47 @@ std::optional<QSize> neededForText(const QLabel* label)
     return QSize(qCeil(widest), qCeil(height));
 }
 
+// What a button's label shapes to as the style paints it with its access key
+// shown: the marks taken out and the key's letter underlined, which makes it a
+// text item of its own. The glyphs come sorted: the runs of one line may come
+// in either order.
+struct Shaped
+{
+    QString text;
+    QVector<quint32> glyphs;
+    qreal width = 0;
+};
+
+Shaped shapeLabel(const QString& label, const QFont& font, bool underlineKey)
+{
+    Shaped shaped;
+    int key = -1;
+    for (int i = 0; i < label.size(); ++i) {
+        if (label.at(i) == QLatin1Char('&') && i + 1 < label.size()) {
+            if (label.at(++i) != QLatin1Char('&'))
+                key = int(shaped.text.size());
+        }
+        shaped.text += label.at(i);
+    }
+    QTextLayout layout(shaped.text, font);
+    if (underlineKey && key >= 0) {
+        QTextLayout::FormatRange range;
+        range.start = key;
+        range.length = 1;
+        range.format.setFontUnderline(true);
+        layout.setFormats({range});
+    }
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    shaped.width = line.naturalTextWidth();
+    for (const QGlyphRun& run : layout.glyphRuns())
+        shaped.glyphs += run.glyphIndexes();
+    std::sort(shaped.glyphs.begin(), shaped.glyphs.end());
+    return shaped;
+}
+
 // Counts the Show and Hide events `widget` gets while it lives.
 class ShowCounter : public QObject
 {
@@ -411,6 +453,8 @@ private slots:
     void copyReport();
     void mnemonics_data();
     void mnemonics();
+    void mnemonicKeepsWordsWhole_data();
+    void mnemonicKeepsWordsWhole();
     void diagnoseFails_data();
     void diagnoseFails();
     void selectMessage();
@@ -2005,7 +2049,8 @@ void tst_Dialog::mnemonics()
     QVERIFY2(!diagnoseKey.isEmpty(), qPrintable(parts.diagnose->text()));
     QVERIFY2(!cancelKey.isEmpty(), qPrintable(parts.cancel->text()));
     QVERIFY(diagnoseKey != cancelKey);
-    if (language == QLatin1String("en")) {
+    // Arabic keeps the English letters, which every keyboard layout has.
+    if (language != QLatin1String("de")) {
         QCOMPARE(diagnoseKey, QKeySequence(QStringLiteral("Alt+D")));
         QCOMPARE(cancelKey, QKeySequence(QStringLiteral("Alt+C")));
     }
@@ -2041,6 +2086,55 @@ void tst_Dialog::mnemonics()
     QTRY_COMPARE(closed.count(), 1);
     // Closed deletes it, possibly already while the test waited.
     QVERIFY(!again.dialog || again.dialog->isHidden());
+}
+
+void tst_Dialog::mnemonicKeepsWordsWhole_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("button");
+    for (const char* language : {"en", "de", "ar"}) {
+        for (const char* button : {"ErrorHandle_buttonDiagnose", "ErrorHandle_buttonCancel"})
+            QTest::addRow("%s %s", language, button + 12) << language << button;
+    }
+}
+
+// The underlined access key must not cut a word apart: Arabic letters join,
+// and an underline that starts or ends inside a word shapes its letters as
+// two words.
+void tst_Dialog::mnemonicKeepsWordsWhole()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, button);
+
+    AppFolder folder(AppFolder::Contents::CopyOfBuild);
+    QVERIFY(folder.isValid());
+    folder.activate();
+    Change::setLanguage(language);
+    DialogParts parts(show691());
+    QVERIFY(parts.complete());
+    auto* pushButton = parts.dialog->findChild<QPushButton*>(button);
+    QVERIFY(pushButton);
+    const QString label = pushButton->text();
+    QVERIFY2(label.count(QLatin1Char('&')) == 1, qPrintable(label));
+
+    const QFont font = pushButton->font();
+    const Shaped plain = shapeLabel(label, font, false);
+    const Shaped marked = shapeLabel(label, font, true);
+    if (language == QLatin1String("ar")) {
+        // Not to pass on a font that joins nothing: the word must shape
+        // otherwise than its letters one by one.
+        QVector<quint32> letters;
+        for (const QChar letter : plain.text)
+            letters += shapeLabel(QString(letter), font, false).glyphs;
+        std::sort(letters.begin(), letters.end());
+        QVERIFY2(letters != plain.glyphs,
+            qPrintable(QStringLiteral("no font here joins Arabic letters (fonts-dejavu-core has "
+                                      "them): ")
+                + QFontInfo(font).family()));
+    }
+    QVERIFY2(marked.glyphs == plain.glyphs,
+        qPrintable(QStringLiteral("\"%1\" shapes otherwise with its key underlined").arg(label)));
+    QCOMPARE(marked.width, plain.width);
 }
 
 namespace {

@@ -9,11 +9,11 @@
     </message>
     <message>
         <source>IDS_BUTTON_CANCEL</source>
-        <translation>إ&amp;لغاء</translation>
+        <translation>إلغاء (&amp;C)</translation>
     </message>
     <message>
         <source>IDS_BUTTON_DIAGNOSE</source>
-        <translation>&amp;تشخيص</translation>
+        <translation>تشخيص (&amp;D)</translation>
     </message>
     <message>
         <source>IDS_ERROR_CODE</source>
