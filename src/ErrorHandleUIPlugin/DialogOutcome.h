@@ -1,8 +1,8 @@
 #pragma once
 
+#include "DialogHelper.h"
+
 #include <QList>
-#include <QObject>
-#include <QPointer>
 
 class QDialog;
 class QWidget;
@@ -14,24 +14,19 @@ class QWidget;
 // dialog that has had its outcome is hidden (the tool started, or it was
 // closed, rejected, hidden or replaced); input that reaches it then does
 // nothing, neither on the dialog nor on its buttons.
-class DialogOutcome : public QObject
+class DialogOutcome : public DialogHelper
 {
     Q_OBJECT
 public:
     // Owned by `owner`, as the dialog's other helpers: its filters go with
-    // the owner and leave a plain dialog. Goes with its dialog.
+    // the owner and leave a plain dialog.
     DialogOutcome(QObject* owner, QDialog* dialog, const QList<QWidget*>& buttons);
 
-    // The helper of `dialog` among `owner`'s children; null if none.
-    static DialogOutcome* of(const QObject* owner, const QObject* dialog);
+    static DialogOutcome* of(const QObject* owner, const QObject* dialog)
+    {
+        return DialogHelper::of<DialogOutcome>(owner, dialog);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    // A widget pointer: events still arrive while the dialog is being
-    // destroyed, when only its QWidget part is left.
-    QPointer<QWidget> m_pDialog;
-    // Compared only, as the dialog's other helpers do.
-    const QObject* m_pDialogObject;
 };

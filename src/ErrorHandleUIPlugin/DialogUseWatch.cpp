@@ -19,26 +19,11 @@ QEvent::Type sentinelType()
 } // namespace
 
 DialogUseWatch::DialogUseWatch(QObject* owner, QDialog* dialog)
-    : QObject(owner)
-    , m_pDialog(dialog)
-    , m_pDialogObject(dialog)
+    : DialogHelper(owner, dialog)
 {
     connect(dialog, SIGNAL(finished(int)), this, SLOT(noteSignal()));
     connect(dialog, SIGNAL(accepted()), this, SLOT(noteSignal()));
     connect(dialog, SIGNAL(rejected()), this, SLOT(noteSignal()));
-    connect(dialog, SIGNAL(destroyed()), this, SLOT(deleteLater()));
-}
-
-DialogUseWatch* DialogUseWatch::of(const QObject* owner, const QObject* dialog)
-{
-    if (!owner || !dialog)
-        return nullptr;
-    for (DialogUseWatch* watch :
-        owner->findChildren<DialogUseWatch*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (watch->m_pDialogObject == dialog && watch->m_pDialog)
-            return watch;
-    }
-    return nullptr;
 }
 
 void DialogUseWatch::start()

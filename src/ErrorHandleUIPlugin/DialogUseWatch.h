@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QObject>
+#include "DialogHelper.h"
+
+#include <QList>
 #include <QPointer>
 
 class QDialog;
@@ -11,17 +13,19 @@ class QDialog;
 // widgets meanwhile is its own doing. A dialog nobody else has had can be
 // deleted at once when it is replaced: no caller further down the stack can
 // be inside it.
-class DialogUseWatch : public QObject
+class DialogUseWatch : public DialogHelper
 {
     Q_OBJECT
 public:
-    // Owned by `owner`, as the dialog's other helpers; goes with its dialog.
-    // Made with the dialog, before any host code can reach it, so that its
-    // slots run ahead of the host's.
+    // Owned by `owner`, as the dialog's other helpers. Made with the dialog,
+    // before any host code can reach it, so that its slots run ahead of the
+    // host's.
     DialogUseWatch(QObject* owner, QDialog* dialog);
 
-    // The watch of `dialog` among `owner`'s children; null if none.
-    static DialogUseWatch* of(const QObject* owner, const QObject* dialog);
+    static DialogUseWatch* of(const QObject* owner, const QObject* dialog)
+    {
+        return DialogHelper::of<DialogUseWatch>(owner, dialog);
+    }
 
     // From now on notes whatever reaches the dialog outside a Guard. Called
     // once the service has shown and placed it.
@@ -66,9 +70,6 @@ private:
     void noteReached();
     void stopFiltering();
 
-    QPointer<QDialog> m_pDialog;
-    // Compared only: events still arrive while it is being destroyed.
-    const QObject* m_pDialogObject;
     QList<QPointer<QObject>> m_filtered;
     int m_nGuards = 0;
     bool m_bWatching = false;

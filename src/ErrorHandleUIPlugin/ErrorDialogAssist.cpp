@@ -135,32 +135,17 @@ bool laidOutAlikeWhenSelectable(const QString& text)
 
 ErrorDialogAssist::ErrorDialogAssist(
     QObject* owner, QDialog* dialog, QLabel* messageLabel, QLabel* codeLabel, QBoxLayout* buttonRow)
-    : QObject(owner)
-    , m_pDialog(dialog)
+    : DialogHelper(owner, dialog)
     , m_pMessageLabel(messageLabel)
     , m_pCodeLabel(codeLabel)
     , m_pButtonRow(buttonRow)
     , m_pBody(messageLabel->parentWidget())
-    , m_pDialogObject(dialog)
     , m_pMessageObject(messageLabel)
     , m_pCodeObject(codeLabel)
 {
     dialog->installEventFilter(this);
     messageLabel->installEventFilter(this);
     codeLabel->installEventFilter(this);
-    connect(dialog, SIGNAL(destroyed()), this, SLOT(deleteLater()));
-}
-
-ErrorDialogAssist* ErrorDialogAssist::of(const QObject* owner, const QObject* dialog)
-{
-    if (!owner || !dialog)
-        return nullptr;
-    for (ErrorDialogAssist* helper :
-        owner->findChildren<ErrorDialogAssist*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (helper->dialog() == dialog)
-            return helper;
-    }
-    return nullptr;
 }
 
 ErrorDialogAssist::~ErrorDialogAssist()

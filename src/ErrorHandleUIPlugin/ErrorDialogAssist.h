@@ -1,9 +1,10 @@
 #pragma once
 
+#include "DialogHelper.h"
+
 #include <QBoxLayout>
 #include <QDialog>
 #include <QLabel>
-#include <QObject>
 #include <QPointer>
 
 // What users expect of a message dialog beyond its widgets: its texts can be
@@ -12,25 +13,22 @@
 // in the order it is laid out, a message that does not fit its label is
 // offered whole as a tool tip, and a failure the user caused by a button
 // press is told in the dialog itself.
-class ErrorDialogAssist : public QObject
+class ErrorDialogAssist : public DialogHelper
 {
     Q_OBJECT
 public:
-    // Owned by `owner`, not by the dialog: a dialog may outlive the code of
-    // its helper (the library that holds it unloaded), and deleting a child
-    // of the dialog while Qt walks its children (in a host handler of one of
-    // its events) would break that walk. The helper goes with its dialog.
-    // `buttonRow` is the layout that holds the dialog's buttons.
+    // Owned by `owner`, as the dialog's other helpers. `buttonRow` is the
+    // layout that holds the dialog's buttons.
     ErrorDialogAssist(QObject* owner, QDialog* dialog, QLabel* messageLabel, QLabel* codeLabel,
         QBoxLayout* buttonRow);
     // Takes back the accessible interfaces of this library's classes, so that
     // a dialog left to the user reads with Qt's own ones.
     ~ErrorDialogAssist() override;
 
-    // The dialog it serves; null once that is gone.
-    QDialog* dialog() const { return m_pDialog; }
-    // The helper of `dialog` among `owner`'s children; null if none.
-    static ErrorDialogAssist* of(const QObject* owner, const QObject* dialog);
+    static ErrorDialogAssist* of(const QObject* owner, const QObject* dialog)
+    {
+        return DialogHelper::of<ErrorDialogAssist>(owner, dialog);
+    }
 
     // The report as it is copied: title, message and error-code line.
     QString reportText() const;
@@ -60,7 +58,6 @@ private:
     void updateToolTip();
     QString selectedText() const;
 
-    QPointer<QDialog> m_pDialog;
     QPointer<QLabel> m_pMessageLabel;
     QPointer<QLabel> m_pCodeLabel;
     QPointer<QBoxLayout> m_pButtonRow;
@@ -68,7 +65,6 @@ private:
     QPointer<QWidget> m_pBody;
     // For telling watched objects apart: events still arrive while they are
     // being destroyed, when a cast to their class is no longer valid.
-    const QObject* m_pDialogObject;
     const QObject* m_pMessageObject;
     const QObject* m_pCodeObject;
 };

@@ -129,10 +129,8 @@ bool ErrorHandleUIService::destroyInstance()
 {
     // Deleting the service stops its timer and takes its helpers off the
     // dialogs: outside the GUI thread it stays for a later release.
-    if (!GuiThread::isCurrent()) {
-        Trace::exitWith("destroyInstance", GuiThread::kRefused);
+    if (GuiThread::refuse("destroyInstance", GuiThread::Returns::Result))
         return false;
-    }
     ErrorHandleUIService* pService = nullptr;
     {
         const std::lock_guard<std::mutex> locker(s_instanceLock);
@@ -245,11 +243,8 @@ bool ErrorHandleUIService::runNetTriage()
 {
     // The dialog makes way for the tool, in the GUI thread only. Checked
     // before Busy: the count belongs to the GUI thread too.
-    if (!GuiThread::isCurrent()) {
-        Trace::enter("runNetTriage");
-        Trace::exitWith("runNetTriage", GuiThread::kRefused);
+    if (GuiThread::refuse("runNetTriage", GuiThread::Returns::Result, GuiThread::Enter::Line))
         return false;
-    }
     return startNetTriage(record().code);
 }
 
@@ -314,10 +309,8 @@ QString ErrorHandleUIService::getNetTriagePath()
 
 bool ErrorHandleUIService::slotDiagnose()
 {
-    if (!GuiThread::isCurrent()) {
-        Trace::exitWith("slotDiagnose", GuiThread::kRefused);
+    if (GuiThread::refuse("slotDiagnose", GuiThread::Returns::Result))
         return false;
-    }
     // The host may replace or close the dialog from anything the tool's start
     // sets off, and release the service: it lives on until this returns, and
     // does nothing more.
@@ -360,10 +353,8 @@ void ErrorHandleUIService::slotDlgCloseEvent()
     Trace::enter("slotDlgCloseEvent");
     // The dialog is the GUI thread's to forget: a worker's call would race
     // with its use there.
-    if (!GuiThread::isCurrent()) {
-        Trace::exitWith("slotDlgCloseEvent", GuiThread::kRefusedVoid);
+    if (GuiThread::refuse("slotDlgCloseEvent", GuiThread::Returns::Nothing))
         return;
-    }
     // An earlier dialog that closes late (its rejected() comes after a host
     // slot made a new one) must not make the service forget the new one.
     QObject* pSender = sender();
@@ -377,11 +368,8 @@ bool ErrorHandleUIService::ShowWindow(QWidget* parent, const QRect& area)
     Q_UNUSED(area)
     // Showing a window from a worker can wait for the GUI thread, which may be
     // waiting for that worker.
-    if (!GuiThread::isCurrent()) {
-        Trace::enterShort("ShowWindow");
-        Trace::exitWith("ShowWindow", GuiThread::kRefused);
+    if (GuiThread::refuse("ShowWindow", GuiThread::Returns::Result, GuiThread::Enter::Short))
         return false;
-    }
     Busy busy(this);
     Trace::enterShort("ShowWindow");
 
@@ -442,11 +430,8 @@ bool ErrorHandleUIService::showWindowNoParent()
 
 void ErrorHandleUIService::Hide()
 {
-    if (!GuiThread::isCurrent()) {
-        Trace::enterShort("Hide");
-        Trace::exitWith("Hide", GuiThread::kRefusedVoid);
+    if (GuiThread::refuse("Hide", GuiThread::Returns::Nothing, GuiThread::Enter::Short))
         return;
-    }
     Busy busy(this);
     Trace::enterShort("Hide");
     if (!m_bReleased && m_pMainDialog) {
@@ -576,11 +561,8 @@ QString ErrorHandleUIService::translate(const QString& key)
 void ErrorHandleUIService::slotCloseDialog()
 {
     // Left as it is, timer included: only the GUI thread may stop it.
-    if (!GuiThread::isCurrent()) {
-        Trace::enter("slotCloseDialog");
-        Trace::exitWith("slotCloseDialog", GuiThread::kRefusedVoid);
+    if (GuiThread::refuse("slotCloseDialog", GuiThread::Returns::Nothing, GuiThread::Enter::Line))
         return;
-    }
     Busy busy(this);
     Trace::enter("slotCloseDialog");
     if (m_bReleased || !m_pMainDialog) {

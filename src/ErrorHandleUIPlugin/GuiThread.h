@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ErrorHandleTrace.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -21,5 +23,36 @@ inline bool isCurrent()
 // The exit lines of a refused operation, with and without a result.
 constexpr const char kRefused[] = "called outside the GUI thread, exit(false)";
 constexpr const char kRefusedVoid[] = "called outside the GUI thread, exit";
+
+// What an operation returns, for its exit line.
+enum class Returns
+{
+    Result,
+    Nothing,
+};
+
+// The line a refused operation writes first, as its call in the GUI thread
+// would: none, "enter", or the short enter line without a time.
+enum class Enter
+{
+    None,
+    Line,
+    Short,
+};
+
+// Outside the GUI thread: writes the refusal's trace lines for `function`
+// and returns true, and the caller returns at once. In it: false, nothing
+// written.
+inline bool refuse(const char* function, Returns returns, Enter enter = Enter::None)
+{
+    if (isCurrent())
+        return false;
+    if (enter == Enter::Line)
+        ErrorHandleTrace::enter(function);
+    else if (enter == Enter::Short)
+        ErrorHandleTrace::enterShort(function);
+    ErrorHandleTrace::exitWith(function, returns == Returns::Result ? kRefused : kRefusedVoid);
+    return true;
+}
 
 } // namespace GuiThread

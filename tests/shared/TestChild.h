@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -49,4 +51,52 @@ inline bool startTestChild(QProcess& process, const QString& program, const QStr
         qWarning("%s did not start (%s); trying again", qPrintable(program),
             qPrintable(process.errorString()));
     }
+}
+
+// A child's output without the incidents of rows of `function` other than
+// `row`.
+inline QByteArray rowOutput(
+    const QByteArray& output, const QByteArray& function, const QByteArray& row)
+{
+    const QByteArray any = "::" + function + '(';
+    const QByteArray own = any + row + ')';
+    QByteArray kept;
+    bool keep = true;
+    for (const QByteArray& line : output.split('\n')) {
+        if (!line.startsWith(' '))
+            keep = !line.contains(any) || line.contains(own);
+        if (keep)
+            kept += line + '\n';
+    }
+    return kept;
+}
+
+// What a child run of this suite said about its failures and skips, with
+// their details; the whole output when it said nothing of the kind (it
+// crashed). Qt Test cuts a failure's message at 1 KB, so a long report is
+// also written to the log in full.
+inline QByteArray childReport(const QByteArray& output)
+{
+    QByteArray report;
+    bool inIncident = false;
+    for (const QByteArray& line : output.split('\n')) {
+        if (line.startsWith("FAIL!") || line.startsWith("XPASS") || line.startsWith("SKIP")
+            || line.startsWith("QFATAL") || line.startsWith("Totals:"))
+            inIncident = true;
+        else if (!line.startsWith(' ') && !line.endsWith(": failure location"))
+            inIncident = false;
+        if (inIncident)
+            report += line + '\n';
+    }
+    // Without an incident it stopped on its own: its last words tell why.
+    const bool incidents = report.contains("FAIL!") || report.contains("SKIP");
+    if (!incidents)
+        report = output;
+    constexpr int kMaxMessage = 800;
+    if (report.size() > kMaxMessage) {
+        qWarning("Report of the child run:\n%s", report.constData());
+        report = incidents ? report.left(kMaxMessage) + "\n[... whole report in the log above]"
+                           : "[... whole output in the log above]\n" + report.right(kMaxMessage);
+    }
+    return report;
 }
