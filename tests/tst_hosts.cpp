@@ -1324,22 +1324,33 @@ void tst_Hosts::unloadWithDialogLeftBehind()
 // is left that paints, takes keys and clicks and closes, and no timer or
 // event filter reaches the unmapped code. In a child process, which would
 // crash otherwise.
+// The hints cleared only after the loader got its file: up to Qt 6.4 the
+// library is unmapped all the same; Qt 6.8 keeps the hints the loader had
+// then (PreventUnloadHint) and the library stays mapped. Nothing of the
+// plugin may run on there either, and the dialog must close.
 void tst_Hosts::unloadWithoutRelease_data()
 {
     QTest::addColumn<QString>("mode");
-    QTest::newRow("the dialog up, no Release") << "shown";
-    QTest::newRow("the dialog hidden by the host, no Release") << "hidden";
-    QTest::newRow("a replaced dialog still to go, no Release") << "replaced";
-    QTest::newRow("Release first") << "released";
+    QTest::addColumn<bool>("late");
+    QTest::newRow("the dialog up, no Release") << "shown" << false;
+    QTest::newRow("the dialog hidden by the host, no Release") << "hidden" << false;
+    QTest::newRow("a replaced dialog still to go, no Release") << "replaced" << false;
+    QTest::newRow("Release first") << "released" << false;
+    QTest::newRow("hints cleared late, the dialog up, no Release") << "shown" << true;
+    QTest::newRow("hints cleared late, Release first") << "released" << true;
 }
 
 void tst_Hosts::unloadWithoutRelease()
 {
     QFETCH(QString, mode);
+    QFETCH(bool, late);
 
+    QStringList arguments {QStringLiteral(EH_PLUGIN_PATH), mode};
+    if (late)
+        arguments << QStringLiteral("late");
+    const bool staysMapped = late && QT_VERSION >= QT_VERSION_CHECK(6, 8, 0);
     QProcess host;
-    QVERIFY2(startTestChild(
-                 host, QStringLiteral(EH_UNLOADHOST_PATH), {QStringLiteral(EH_PLUGIN_PATH), mode}),
+    QVERIFY2(startTestChild(host, QStringLiteral(EH_UNLOADHOST_PATH), arguments),
         qPrintable(host.errorString()));
     QVERIFY(host.waitForFinished(120000));
     const QByteArray errors = host.readAllStandardError();
@@ -1348,7 +1359,8 @@ void tst_Hosts::unloadWithoutRelease()
         qPrintable(QStringLiteral("exit %1: %2")
                        .arg(host.exitCode())
                        .arg(QString::fromLocal8Bit(errors))));
-    QCOMPARE(host.readAllStandardOutput().trimmed(), QByteArray("closed"));
+    QCOMPARE(host.readAllStandardOutput().trimmed(),
+        QByteArray(staysMapped ? "closed, still mapped" : "closed"));
 }
 
 // The host records an error, shows it, switches its language and shows the
