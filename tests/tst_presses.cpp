@@ -297,8 +297,9 @@ void tst_Presses::queuedInput()
     QCOMPARE(startCount(), starts);
     if (starts > 0) {
         const QString log = toolFile(QStringLiteral("starts.txt"));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(log), kToolRunsMs);
-        QCOMPARE(AppFolder::readAll(log), QByteArray("691\n"));
+        // The tool's file shows as soon as it is opened, before its line is
+        // in: a busy machine can read it empty.
+        QTRY_COMPARE_WITH_TIMEOUT(AppFolder::readAll(log), QByteArray("691\n"), kToolRunsMs);
     }
     if (left == QLatin1String("hidden")) {
         QVERIFY(dialog);
@@ -375,8 +376,7 @@ void tst_Presses::hostTriageWhileClosing()
     QCOMPARE(startCount(), 1);
     QVERIFY(!dialog);
     const QString log = toolFile(QStringLiteral("starts.txt"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(log), kToolRunsMs);
-    QCOMPARE(AppFolder::readAll(log), QByteArray("691\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(AppFolder::readAll(log), QByteArray("691\n"), kToolRunsMs);
 }
 
 void tst_Presses::toolKeepsRunning_data()
