@@ -75,28 +75,54 @@ root)
     done
     ;;
 namespace)
-    # In a mount namespace of its own: whatever happens, nothing stays
-    # mounted inside the root after the run.
-    mount -t proc proc "$rootfs/proc"
-    mount --bind /dev "$rootfs/dev"
-    mount -t devpts devpts "$rootfs/dev/pts" 2>/dev/null || true
-    mount -t tmpfs tmpfs "$rootfs/dev/shm"
+    # In a mount namespace of its own, its mounts private where it can make
+    # them so (not inside a chroot, such as CI's, whose / is no mount point):
+    # there a killed run leaves nothing mounted. Unmounted in the end all
+    # the same.
+    mount --make-rprivate / 2>/dev/null || true
+    mounted=()
+    unmount() {
+        local i
+        for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
+            umount "${mounted[$i]}" 2>/dev/null || umount -l "${mounted[$i]}"
+        done
+    }
+    trap unmount EXIT
+    bind() {
+        mount "$@"
+        mounted+=("${!#}")
+    }
+    bind -t proc proc "$rootfs/proc"
+    bind --bind /dev "$rootfs/dev"
+    bind -t devpts devpts "$rootfs/dev/pts" 2>/dev/null || true
+    bind -t tmpfs tmpfs "$rootfs/dev/shm"
     cache=${FRESH_BUILD_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/errorhandle}/debian13
     mkdir -p "$cache/archives/partial"
-    mount --bind "$cache/archives" "$rootfs/var/cache/apt/archives"
+    bind --bind "$cache/archives" "$rootfs/var/cache/apt/archives"
     # The clone (and the older builds when they lie elsewhere) at their own
     # paths, where their builds' paths point.
     for dir in "$src" "$older5" "$older6"; do
         [ -n "$dir" ] || continue
         case "$dir/" in "$src"/?*) continue ;; esac
         mkdir -p "$rootfs$dir"
-        mount --bind "$dir" "$rootfs$dir"
+        bind --bind "$dir" "$rootfs$dir"
     done
-    exec chroot "$rootfs" /usr/bin/env -i HOME=/root LANG=C.UTF-8 CI="${CI:-}" \
+    chroot "$rootfs" /usr/bin/env -i HOME=/root LANG=C.UTF-8 CI="${CI:-}" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         bash "$src/scripts/test-debian13.sh" --in-root "${passed[@]}" "$work"
+    exit
     ;;
 esac
+
+# Never deletes through a mount: a root with something still mounted in it
+# (a run killed where mounts could not be private) stays, and this fails.
+remove_root() {
+    if grep -q " $rootfs/" /proc/mounts; then
+        echo "test-debian13.sh: $rootfs still has mounts; unmount them first" >&2
+        return 1
+    fi
+    rm -rf --one-file-system "$rootfs"
+}
 
 if [ "$(id -u)" -ne 0 ]; then
     exec sudo "$0" "${passed[@]}" "$work"
@@ -113,9 +139,7 @@ mirror() {
     echo "${m:-http://deb.debian.org/debian}"
 }
 
-# A root left by an earlier run has nothing mounted (the mounts were the
-# namespace's); one-file-system all the same.
-rm -rf --one-file-system "$rootfs"
+remove_root
 if [ ! -s "$base" ]; then
     echo "test-debian13.sh: making a Debian 13 ($suite) base system (once)"
     log=$cache/debootstrap.log
@@ -128,10 +152,10 @@ else
 fi
 cp /etc/resolv.conf "$rootfs/etc/resolv.conf" 2>/dev/null || true
 status=0
-unshare --mount --propagation private \
+unshare --mount --propagation unchanged \
     bash "$src/scripts/test-debian13.sh" --in-namespace "${passed[@]}" "$work" || status=$?
 if [ "$keep" -eq 0 ]; then
-    rm -rf --one-file-system "$rootfs"
+    remove_root
 else
     echo "test-debian13.sh: root kept in $rootfs"
 fi
