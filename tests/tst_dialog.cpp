@@ -48,6 +48,7 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#include <utility>
 #endif
 
 namespace {
@@ -2388,7 +2389,7 @@ void tst_Dialog::alertOnShow()
     });
     const auto alerts = [] {
         QList<QObject*> sources;
-        for (const auto& event : qAsConst(AlertLog::events)) {
+        for (const auto& event : std::as_const(AlertLog::events)) {
             if (event.second == QAccessible::Alert)
                 sources << event.first.data();
         }

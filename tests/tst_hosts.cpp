@@ -43,6 +43,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #endif
 
 namespace {
@@ -287,7 +288,7 @@ void tst_Hosts::cleanup()
 {
     if (plugin())
         plugin()->Release();
-    for (const QPointer<QWidget>& window : qAsConst(m_windows))
+    for (const QPointer<QWidget>& window : std::as_const(m_windows))
         delete window.data();
     m_windows.clear();
     settleEvents();
@@ -1179,7 +1180,7 @@ void tst_Hosts::catalogsTakenAway()
     QPointer<QObject> handler;
     const auto restore = qScopeGuard([&] {
         delete handler.data();
-        for (const QPointer<QTranslator>& translator : qAsConst(hostOwn))
+        for (const QPointer<QTranslator>& translator : std::as_const(hostOwn))
             delete translator.data();
         Change::setLanguage(before);
     });
@@ -1245,7 +1246,7 @@ void tst_Hosts::catalogsTakenAway()
         QVERIFY(dialog->isVisible());
         QCOMPARE(shownTexts(dialog), expected(718));
         if (pass == 0 && how.contains(QLatin1String("not yet deleted"))) {
-            for (const QPointer<QTranslator>& translator : qAsConst(removed))
+            for (const QPointer<QTranslator>& translator : std::as_const(removed))
                 QVERIFY2(translator, "deleted before the next report");
         }
         if (handler)
@@ -1253,7 +1254,7 @@ void tst_Hosts::catalogsTakenAway()
         // Whatever the host has left to be done is done by the next one.
         settleEvents();
     }
-    for (const QPointer<QTranslator>& translator : qAsConst(removed))
+    for (const QPointer<QTranslator>& translator : std::as_const(removed))
         QCOMPARE(translator.isNull(), how.contains(QLatin1String("deleteLater")));
     if (!hostOwn.isEmpty()) {
         QVERIFY(hostOwn.first());

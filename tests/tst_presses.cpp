@@ -29,6 +29,7 @@
 #include <qpa/qwindowsysteminterface.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -265,7 +266,7 @@ void tst_Presses::queuedInput()
     QVERIFY(dialog);
     m_trace->clear();
     QueuedInput input(dialog);
-    for (const QString& step : qAsConst(steps)) {
+    for (const QString& step : std::as_const(steps)) {
         const int times = step.endsWith(QLatin1String(" x2")) ? 2
             : step.endsWith(QLatin1String(" x6"))             ? 6
                                                               : 1;
@@ -359,7 +360,7 @@ void tst_Presses::hostTriageWhileClosing()
         connect(dialog, &QDialog::rejected, &receiver, triage);
     m_trace->clear();
     QueuedInput input(dialog);
-    for (const QString& step : qAsConst(steps)) {
+    for (const QString& step : std::as_const(steps)) {
         if (step == QLatin1String("Cancel"))
             input.click(kCancelButton);
         else if (step == QLatin1String("Diagnose"))

@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace Trace = ErrorHandleTrace;
 
@@ -163,7 +164,7 @@ void ErrorHandleUIService::release()
 // with it. It stays a plain dialog the user can close.
 void ErrorHandleUIService::detachDialogs()
 {
-    for (const DialogPointer& dialog : qAsConst(m_dialogs)) {
+    for (const DialogPointer& dialog : std::as_const(m_dialogs)) {
         ExtendDialog* pDialog = dialog;
         if (!pDialog)
             continue;
@@ -603,7 +604,7 @@ void ErrorHandleUIService::slotCloseDialog()
 
     // A dialog that deleted itself on the spot is as closed as a hidden one.
     bool bStillOpen = false;
-    for (const QPointer<QDialog>& pTarget : qAsConst(targets)) {
+    for (const QPointer<QDialog>& pTarget : std::as_const(targets)) {
         if (!pTarget)
             continue;
         pTarget->close(); // runs the host's close handling
