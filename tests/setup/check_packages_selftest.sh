@@ -36,6 +36,17 @@ else
     )
 fi
 
+# Without the default clang's runtime the check names the versioned package
+# of the libFuzzer it finds (scripts/needs/test.txt matches any version):
+# libclang-rt-14-dev on Debian 12, libclang-rt-19-dev on Debian 13.
+fuzzer=$(compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' | head -n 1 || true)
+if [ -n "$fuzzer" ]; then
+    rows+=("test libclang-rt-dev $(dpkg -S "$fuzzer" 2>/dev/null | sed -n '1s/[:,].*//p')")
+else
+    echo "FAIL: no libFuzzer of clang's on this machine"
+    exit 1
+fi
+
 # A build made with CMake's default generator runs make, not Ninja; make
 # comes with dpkg-dev (the Windows build) whether or not it is named, so there
 # is no row to shorten the list by.
