@@ -125,6 +125,7 @@ remove_root() {
 }
 
 if [ "$(id -u)" -ne 0 ]; then
+    [ "$keep" -eq 0 ] || passed+=(--keep)
     exec sudo "$0" "${passed[@]}" "$work"
 fi
 cache=${FRESH_BUILD_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/errorhandle}/debian13
