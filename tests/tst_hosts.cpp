@@ -1328,7 +1328,7 @@ void tst_Hosts::unloadWithDialogLeftBehind()
 // The hints cleared only after the loader got its file: up to Qt 6.4 the
 // library is unmapped all the same; Qt 6.8 keeps the hints the loader had
 // then (PreventUnloadHint) and the library stays mapped. Nothing of the
-// plugin may run on there either, and the dialog must close.
+// plugin may live on there either, and the dialog must close.
 void tst_Hosts::unloadWithoutRelease_data()
 {
     QTest::addColumn<QString>("mode");
