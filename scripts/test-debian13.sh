@@ -73,6 +73,7 @@ root)
         cmake --build "$build" -j "$jobs"
         (cd "$build" && ctest --output-on-failure -j "$((jobs * 2))")
     done
+    exit
     ;;
 namespace)
     # In a mount namespace of its own, its mounts private where it can make
@@ -117,6 +118,8 @@ esac
 # Never deletes through a mount: a root with something still mounted in it
 # (a run killed where mounts could not be private) stays, and this fails.
 remove_root() {
+    # Inside the root the clone shows the root itself there.
+    [ ! "$rootfs" -ef / ] || { echo "test-debian13.sh: $rootfs is /" >&2; return 1; }
     if grep -q " $rootfs/" /proc/mounts; then
         echo "test-debian13.sh: $rootfs still has mounts; unmount them first" >&2
         return 1
