@@ -135,11 +135,12 @@ cache=${FRESH_BUILD_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/errorhandle}/debian13
 base=$cache/$suite-minbase.tar.gz
 mkdir -p "$cache"
 
-# The mirror this machine's apt uses.
+# The Debian mirror this machine's apt uses (not its security archive or a
+# vendor's repository).
 mirror() {
     local m
-    m=$(grep -h -m1 -E '^URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '{print $2}' | head -1)
-    [ -n "$m" ] || m=$(grep -h -m1 -E '^deb ' /etc/apt/sources.list 2>/dev/null | awk '{print $2}' | head -1)
+    m=$(grep -h -E '^URIs:.*/debian/?$' /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '{print $2}' | head -1)
+    [ -n "$m" ] || m=$(grep -h -E '^deb +[^ ]+/debian/? ' /etc/apt/sources.list 2>/dev/null | awk '{print $2}' | head -1)
     echo "${m:-http://deb.debian.org/debian}"
 }
 
