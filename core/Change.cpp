@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QTranslator>
 
+#include <utility>
+
 namespace {
 
 struct Catalog
@@ -176,7 +178,7 @@ void Change::setLanguage(const QString& language)
     // Taken out first: removing a catalog runs host code, which may call back in.
     QHash<QString, Catalog> loaded;
     loaded.swap(s.byContext);
-    for (const Catalog& catalog : qAsConst(loaded)) {
+    for (const Catalog& catalog : std::as_const(loaded)) {
         const QPointer<QTranslator>& translator = catalog.translator;
         if (translator) {
             keepingLayoutDirection(

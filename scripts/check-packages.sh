@@ -9,7 +9,8 @@
 # Looked at: every package configuration folder (*_DIR) and program or file
 # (FILEPATH) in BUILD_DIR/CMakeCache.txt, every file under /usr that the
 # build's Ninja files (or top Makefiles) name, and every program or file listed in
-# scripts/needs/<list>.txt (for the test list, demo.txt as well). A file is covered when its package is in the list or is installed
+# scripts/needs/<list>.txt (for the test list, demo.txt as well; a * in a path
+# matches each release's version). A file is covered when its package is in the list or is installed
 # with one that is (dependencies, as apt-get --no-install-recommends takes
 # them), or is part of every Debian base system.
 set -euo pipefail
@@ -66,13 +67,21 @@ needs=("$root/scripts/needs/demo.txt")
 for runtime in "${needs[@]}"; do
     while read -r entry package _; do
         case "$entry" in '' | '#'*) continue ;; esac
-        path=$entry
-        [[ $entry == /* ]] || path=$(command -v "$entry" || true)
-        if [ -z "$path" ] || [ ! -e "$path" ]; then
+        # A path with a * stands for each release's own version of it (the
+        # compiler's in its folder name): every file it matches is used.
+        paths=()
+        if [[ $entry == /* ]]; then
+            mapfile -t paths < <(compgen -G "$entry" || true)
+        else
+            paths=("$(command -v "$entry" || true)")
+        fi
+        if [ -z "${paths[0]:-}" ] || [ ! -e "${paths[0]}" ]; then
             echo "check-packages: $(basename "$runtime") needs '$entry' (Debian package $package) and this machine has none; '$(basename "$setup") $list' does not install it" >&2
             exit 1
         fi
-        used[$path]="needed at run time ($(basename "$runtime"))"
+        for path in "${paths[@]}"; do
+            used[$path]="needed at run time ($(basename "$runtime"))"
+        done
     done < "$runtime"
 done
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that a README command needs, when they are
-# missing.
+# Installs the Debian packages that a README command needs, when they are
+# missing, on Debian 12 or Debian 13. Only unversioned names: each release's
+# own versions come with them (clang's runtime: 14 on Debian 12, 19 on 13).
 #
 #   scripts/setup.sh demo       what ./scripts/run-demo.sh needs: the Release
 #                               build of the plugin, the demo host and the tool
@@ -21,7 +22,7 @@ demo_packages=(
 
 # Added by the test command.
 test_packages=(
-    clang libclang-rt-14-dev          # the fuzz build, LeakSanitizer
+    clang libclang-rt-dev             # the fuzz build, LeakSanitizer: the runtime of the default clang
     lld llvm                          # the linker and binutils CMake picks for clang: every machine configures alike
     g++-mingw-w64-x86-64-posix        # the Windows syntax pass and the Windows build
     # The Windows build (scripts/windows-qt.sh, scripts/test-windows.sh): Qt's
@@ -39,6 +40,9 @@ test_packages=(
     # The AT-SPI client test (tests/a11y) runs the demo host under Xvfb with
     # a D-Bus session and the accessibility registry.
     xvfb xauth dbus at-spi2-core x11-utils libglib2.0-bin python3-pyatspi
+    # The Linux suites on Debian 13 (scripts/test-debian13.sh): its base
+    # system, made here.
+    debootstrap
 )
 
 list=${1:-test}

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # From a fresh clone on Debian 12: installs what is missing, builds, and runs
-# the test suite against Qt 6 and from a Ninja Multi-Config build, the
+# the test suite against Qt 6, the Qt 5 and Qt 6 suites on Debian 13 in a root
+# of their own (scripts/test-debian13.sh; needs root, or sudo), the suite from
+# a Ninja Multi-Config build, the
 # moved-install test, the Windows syntax pass and the suite built for Windows
 # against Qt 5 and against Qt 6 and run under Wine, both at once
 # (scripts/test-windows.sh);
@@ -45,7 +47,7 @@ failure_summary() {
                     -e 'ERROR: [A-Za-z]*Sanitizer' -e 'WARNING: ThreadSanitizer' -e 'FATAL: [A-Za-z]*Sanitizer' \
                     -e 'runtime error:' -e '^SUMMARY: ' "$log" | head -n 60
             done
-        done < <(find "$root" -maxdepth 4 -path '*/Testing/Temporary/LastTestsFailed*.log' -newer "$started" 2>/dev/null)
+        done < <(find "$root" -maxdepth 5 -path '*/Testing/Temporary/LastTestsFailed*.log' -newer "$started" 2>/dev/null)
     fi
     rm -f "$started"
     return "$rc"
@@ -101,6 +103,12 @@ cmake -S "$root" --preset qt6 -B "$root/build-qt6" >/dev/null
 "$root/scripts/check-packages.sh" --list test "$root/build-qt6"
 cmake --build "$root/build-qt6" -j "$jobs"
 (cd "$root/build-qt6" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$CTEST_PARALLEL_LEVEL")
+
+step "Debian 13 suites"
+# The Linux suites on Debian 13 (Qt 5.15.15, Qt 6.8, GCC 14), where they
+# also load the plugins just built here against Debian 12's older Qt.
+"$root/scripts/test-debian13.sh" --older-qt5 "$build" --older-qt6 "$root/build-qt6" \
+    "$root/build-debian13"
 
 step "multi-config suite"
 "$root/scripts/multi-config.sh" "$root/build-multi"

@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -591,7 +592,7 @@ void tst_Core::changeBuiltCatalogs_data()
         const QHash<QString, QString> texts = sourceCatalog(QLatin1String(choice.catalog));
         QStringList keys = texts.keys();
         keys.sort();
-        for (const QString& key : qAsConst(keys)) {
+        for (const QString& key : std::as_const(keys)) {
             QTest::addRow("%s %s", choice.language, qPrintable(key))
                 << QString::fromLatin1(choice.language) << QString::fromLatin1(choice.catalog)
                 << key << texts.value(key);
@@ -861,14 +862,14 @@ void tst_Core::changeCatalogTakenAway()
     if (how == QLatin1String("qDeleteAll")) {
         deleteAll();
     } else if (how.startsWith(QLatin1String("removeTranslator"))) {
-        for (const QPointer<QTranslator>& translator : qAsConst(taken)) {
+        for (const QPointer<QTranslator>& translator : std::as_const(taken)) {
             QCoreApplication::removeTranslator(translator);
             if (how.contains(QLatin1String("deleteLater")))
                 translator->deleteLater();
         }
     } else if (how.contains(QLatin1String("of its removal"))) {
         handler.reset(new LanguageChangeHandler(deleteAll));
-        for (const QPointer<QTranslator>& translator : qAsConst(taken)) {
+        for (const QPointer<QTranslator>& translator : std::as_const(taken)) {
             if (translator)
                 QCoreApplication::removeTranslator(translator);
         }
@@ -896,12 +897,12 @@ void tst_Core::changeCatalogTakenAway()
     const bool onlyRemoved = how.startsWith(QLatin1String("removeTranslator"))
         || how.startsWith(QLatin1String("removed,"));
     const bool deleted = !onlyRemoved || (how.contains(QLatin1String("deleteLater")) && !pending);
-    for (const QPointer<QTranslator>& translator : qAsConst(taken))
+    for (const QPointer<QTranslator>& translator : std::as_const(taken))
         QCOMPARE(translator.isNull(), deleted);
 
     for (int round = 0; round < 2; ++round) {
         const Qt::LayoutDirection direction = QGuiApplication::layoutDirection();
-        for (const QString& key : qAsConst(keys))
+        for (const QString& key : std::as_const(keys))
             QCOMPARE(Change::tr(key, kContext), texts.value(key));
         QCOMPARE(QGuiApplication::layoutDirection(), direction);
         if (everyTime) {
@@ -912,13 +913,13 @@ void tst_Core::changeCatalogTakenAway()
         }
         if (handler)
             QCOMPARE(handler->runs, 1);
-        for (const QString& key : qAsConst(keys)) {
+        for (const QString& key : std::as_const(keys)) {
             QCOMPARE(QCoreApplication::translate(qPrintable(kContext), qPrintable(key)),
                 texts.value(key));
         }
         QVERIFY(!Change::catalogFile(kContext).isEmpty());
         if (round == 0 && pending) {
-            for (const QPointer<QTranslator>& translator : qAsConst(taken))
+            for (const QPointer<QTranslator>& translator : std::as_const(taken))
                 QVERIFY(translator);
         }
         // What the host has left to be done is done by the next round.
@@ -961,11 +962,11 @@ void tst_Core::changeHostCatalog()
     auto host = std::make_unique<QTranslator>();
     QVERIFY(host->load(builtCatalog(QStringLiteral("ar"))));
     QVERIFY(QCoreApplication::installTranslator(host.get()));
-    for (const QString& key : qAsConst(keys))
+    for (const QString& key : std::as_const(keys))
         QCOMPARE(Change::tr(key, kContext), arabic.value(key));
 
     host.reset();
-    for (const QString& key : qAsConst(keys))
+    for (const QString& key : std::as_const(keys))
         QCOMPARE(Change::tr(key, kContext), german.value(key));
     QCOMPARE(pluginCatalogs().size(), 1);
 }

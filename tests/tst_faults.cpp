@@ -29,6 +29,7 @@
 
 #include <climits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -341,7 +342,7 @@ void tst_Faults::showWindowBurst()
     QVERIFY(left.first() == made.last().data());
     QVERIFY(left.first()->isVisible());
     int alive = 0;
-    for (const QPointer<QDialog>& dialog : qAsConst(made))
+    for (const QPointer<QDialog>& dialog : std::as_const(made))
         alive += dialog.isNull() ? 0 : 1;
     QCOMPARE(alive, 1);
 }

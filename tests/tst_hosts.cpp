@@ -43,6 +43,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #endif
 
 namespace {
@@ -289,7 +290,7 @@ void tst_Hosts::cleanup()
 {
     if (plugin())
         plugin()->Release();
-    for (const QPointer<QWidget>& window : qAsConst(m_windows))
+    for (const QPointer<QWidget>& window : std::as_const(m_windows))
         delete window.data();
     m_windows.clear();
     settleEvents();
@@ -1181,7 +1182,7 @@ void tst_Hosts::catalogsTakenAway()
     QPointer<QObject> handler;
     const auto restore = qScopeGuard([&] {
         delete handler.data();
-        for (const QPointer<QTranslator>& translator : qAsConst(hostOwn))
+        for (const QPointer<QTranslator>& translator : std::as_const(hostOwn))
             delete translator.data();
         Change::setLanguage(before);
     });
@@ -1247,7 +1248,7 @@ void tst_Hosts::catalogsTakenAway()
         QVERIFY(dialog->isVisible());
         QCOMPARE(shownTexts(dialog), expected(718));
         if (pass == 0 && how.contains(QLatin1String("not yet deleted"))) {
-            for (const QPointer<QTranslator>& translator : qAsConst(removed))
+            for (const QPointer<QTranslator>& translator : std::as_const(removed))
                 QVERIFY2(translator, "deleted before the next report");
         }
         if (handler)
@@ -1255,7 +1256,7 @@ void tst_Hosts::catalogsTakenAway()
         // Whatever the host has left to be done is done by the next one.
         settleEvents();
     }
-    for (const QPointer<QTranslator>& translator : qAsConst(removed))
+    for (const QPointer<QTranslator>& translator : std::as_const(removed))
         QCOMPARE(translator.isNull(), how.contains(QLatin1String("deleteLater")));
     if (!hostOwn.isEmpty()) {
         QVERIFY(hostOwn.first());
@@ -1326,22 +1327,33 @@ void tst_Hosts::unloadWithDialogLeftBehind()
 // is left that paints, takes keys and clicks and closes, and no timer or
 // event filter reaches the unmapped code. In a child process, which would
 // crash otherwise.
+// The hints cleared only after the loader got its file: up to Qt 6.4 the
+// library is unmapped all the same; Qt 6.8 keeps the hints the loader had
+// then (PreventUnloadHint) and the library stays mapped. Nothing of the
+// plugin may live on there either, and the dialog must close.
 void tst_Hosts::unloadWithoutRelease_data()
 {
     QTest::addColumn<QString>("mode");
-    QTest::newRow("the dialog up, no Release") << "shown";
-    QTest::newRow("the dialog hidden by the host, no Release") << "hidden";
-    QTest::newRow("a replaced dialog still to go, no Release") << "replaced";
-    QTest::newRow("Release first") << "released";
+    QTest::addColumn<bool>("late");
+    QTest::newRow("the dialog up, no Release") << "shown" << false;
+    QTest::newRow("the dialog hidden by the host, no Release") << "hidden" << false;
+    QTest::newRow("a replaced dialog still to go, no Release") << "replaced" << false;
+    QTest::newRow("Release first") << "released" << false;
+    QTest::newRow("hints cleared late, the dialog up, no Release") << "shown" << true;
+    QTest::newRow("hints cleared late, Release first") << "released" << true;
 }
 
 void tst_Hosts::unloadWithoutRelease()
 {
     QFETCH(QString, mode);
+    QFETCH(bool, late);
 
+    QStringList arguments {QStringLiteral(EH_PLUGIN_PATH), mode};
+    if (late)
+        arguments << QStringLiteral("late");
+    const bool staysMapped = late && QT_VERSION >= QT_VERSION_CHECK(6, 8, 0);
     QProcess host;
-    QVERIFY2(startTestChild(
-                 host, QStringLiteral(EH_UNLOADHOST_PATH), {QStringLiteral(EH_PLUGIN_PATH), mode}),
+    QVERIFY2(startTestChild(host, QStringLiteral(EH_UNLOADHOST_PATH), arguments),
         qPrintable(host.errorString()));
     QVERIFY(host.waitForFinished(120000));
     const QByteArray errors = host.readAllStandardError();
@@ -1350,7 +1362,8 @@ void tst_Hosts::unloadWithoutRelease()
         qPrintable(QStringLiteral("exit %1: %2")
                        .arg(host.exitCode())
                        .arg(QString::fromLocal8Bit(errors))));
-    QCOMPARE(host.readAllStandardOutput().trimmed(), QByteArray("closed"));
+    QCOMPARE(host.readAllStandardOutput().trimmed(),
+        QByteArray(staysMapped ? "closed, still mapped" : "closed"));
 }
 
 // The host records an error, shows it, switches its language and shows the
@@ -1462,7 +1475,7 @@ void tst_Hosts::chainedTranslation()
     QMainWindow* window = newWindow();
     QVERIFY(service()->checkValid(691, QStringLiteral("IDS_HOST_LINK_LOST")));
     QStringList shown;
-    for (const QString& step : qAsConst(steps)) {
+    for (const QString& step : std::as_const(steps)) {
         if (step == QLatin1String("show")) {
             QVERIFY(plugin()->ShowWindow(window, QRect()));
             QPointer<ExtendDialog> dialog = newestDialog(window);

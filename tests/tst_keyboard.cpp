@@ -21,6 +21,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -358,7 +359,7 @@ void tst_Keyboard::alertOnShow()
     });
     const auto alerts = [] {
         QList<QObject*> sources;
-        for (const auto& event : qAsConst(AlertLog::events)) {
+        for (const auto& event : std::as_const(AlertLog::events)) {
             if (event.second == QAccessible::Alert)
                 sources << event.first.data();
         }

@@ -14,6 +14,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <utility>
+
 namespace {
 
 // The libraries a PE (Windows) or 64-bit little-endian ELF (Linux) image
@@ -96,7 +98,7 @@ QStringList importedLibraries(const QByteArray& image)
             else if (tag == 5) // DT_STRTAB
                 strings = offsetOf(u64(entry + 8));
         }
-        for (const quint64 name : qAsConst(needed))
+        for (const quint64 name : std::as_const(needed))
             names << text(strings < 0 ? -1 : strings + qint64(name));
     }
     return names;

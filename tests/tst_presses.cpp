@@ -29,6 +29,7 @@
 #include <qpa/qwindowsysteminterface.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -265,7 +266,7 @@ void tst_Presses::queuedInput()
     QVERIFY(dialog);
     m_trace->clear();
     QueuedInput input(dialog);
-    for (const QString& step : qAsConst(steps)) {
+    for (const QString& step : std::as_const(steps)) {
         const int times = step.endsWith(QLatin1String(" x2")) ? 2
             : step.endsWith(QLatin1String(" x6"))             ? 6
                                                               : 1;
@@ -297,8 +298,9 @@ void tst_Presses::queuedInput()
     QCOMPARE(startCount(), starts);
     if (starts > 0) {
         const QString log = toolFile(QStringLiteral("starts.txt"));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(log), kToolRunsMs);
-        QCOMPARE(AppFolder::readAll(log), QByteArray("691\n"));
+        // The tool's file shows as soon as it is opened, before its line is
+        // in: a busy machine can read it empty.
+        QTRY_COMPARE_WITH_TIMEOUT(AppFolder::readAll(log), QByteArray("691\n"), kToolRunsMs);
     }
     if (left == QLatin1String("hidden")) {
         QVERIFY(dialog);
@@ -358,7 +360,7 @@ void tst_Presses::hostTriageWhileClosing()
         connect(dialog, &QDialog::rejected, &receiver, triage);
     m_trace->clear();
     QueuedInput input(dialog);
-    for (const QString& step : qAsConst(steps)) {
+    for (const QString& step : std::as_const(steps)) {
         if (step == QLatin1String("Cancel"))
             input.click(kCancelButton);
         else if (step == QLatin1String("Diagnose"))
@@ -375,8 +377,7 @@ void tst_Presses::hostTriageWhileClosing()
     QCOMPARE(startCount(), 1);
     QVERIFY(!dialog);
     const QString log = toolFile(QStringLiteral("starts.txt"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(log), kToolRunsMs);
-    QCOMPARE(AppFolder::readAll(log), QByteArray("691\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(AppFolder::readAll(log), QByteArray("691\n"), kToolRunsMs);
 }
 
 void tst_Presses::toolKeepsRunning_data()

@@ -102,7 +102,7 @@ public:
     {
         QMutexLocker locker(&s_mutex);
         QStringList out;
-        for (const QString& line : qAsConst(s_workerLines))
+        for (const QString& line : std::as_const(s_workerLines))
             out << TraceCapture::normalize(line);
         return out;
     }
@@ -512,7 +512,7 @@ void tst_Threads::refusedOutsideGuiThread()
     QCOMPARE(returned.load(), result);
     QCOMPARE(m_messages->workerLines(), lines);
     const QStringList traced = m_trace->normalized();
-    for (const QString& line : qAsConst(lines))
+    for (const QString& line : std::as_const(lines))
         QVERIFY2(traced.contains(line), qPrintable(line));
     QCOMPARE(m_messages->threadWarnings(), QStringList());
     QCOMPARE(events.count(), 0);

@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 // Posted to a watched dialog: it arrives only once events are processed, and
@@ -72,7 +74,7 @@ void DialogUseWatch::noteReached()
 
 void DialogUseWatch::stopFiltering()
 {
-    for (const QPointer<QObject>& object : qAsConst(m_filtered)) {
+    for (const QPointer<QObject>& object : std::as_const(m_filtered)) {
         if (object)
             object->removeEventFilter(this);
     }

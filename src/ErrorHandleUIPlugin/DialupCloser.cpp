@@ -4,6 +4,8 @@
 #include <QList>
 #include <QPointer>
 
+#include <utility>
+
 namespace {
 
 const char kDialupDialogName[] = "DialupUIPlugin_dialogDialupMsg";
@@ -34,7 +36,7 @@ DialupCloser::Result DialupCloser::closeBelow(QObject* window, const std::functi
 
     // A dialog that deleted itself on the spot is as closed as a hidden one.
     bool bStillOpen = false;
-    for (const QPointer<QDialog>& pTarget : qAsConst(targets)) {
+    for (const QPointer<QDialog>& pTarget : std::as_const(targets)) {
         if (!pTarget)
             continue;
         pTarget->close(); // runs the host's close handling

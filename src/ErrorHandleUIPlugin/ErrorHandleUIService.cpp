@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace Trace = ErrorHandleTrace;
 
@@ -158,7 +159,7 @@ void ErrorHandleUIService::release()
 // with it. It stays a plain dialog the user can close.
 void ErrorHandleUIService::detachDialogs()
 {
-    for (const DialogPointer& dialog : qAsConst(m_dialogs)) {
+    for (const DialogPointer& dialog : std::as_const(m_dialogs)) {
         ExtendDialog* pDialog = dialog;
         if (!pDialog)
             continue;

@@ -12,11 +12,15 @@ trap 'rm -rf "$tmp"' EXIT
 # list  removed package  name the check must report. A Qt 6 build is not the
 # demo's, so there every row shortens the test list.
 major=$(sed -n 's/^EH_QT_MAJOR:[A-Z]*=//p' "$build/CMakeCache.txt")
+# Without g++ the check names the package of the compiler the build runs:
+# g++-12 on Debian 12, g++-14-x86-64-linux-gnu on Debian 13.
+compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+gxx=$(dpkg -S "$(readlink -f "$compiler")" 2>/dev/null | sed -n '1s/[:,].*//p')
 if [ "${major:-5}" = 6 ]; then
     rows=(
         "test cmake cmake"
         "test ninja-build ninja-build"
-        "test g++ g++-12"
+        "test g++ $gxx"
         "test qt6-tools-dev qt6-tools-dev"
         "test clang clang"
         "test nsis nsis"
@@ -25,11 +29,22 @@ else
     rows=(
         "demo cmake cmake"
         "demo ninja-build ninja-build"
-        "demo g++ g++-12"
+        "demo g++ $gxx"
         "demo qttools5-dev qttools5-dev"
         "test clang clang"
         "test nsis nsis"
     )
+fi
+
+# Without the default clang's runtime the check names the versioned package
+# of the libFuzzer it finds (scripts/needs/test.txt matches any version):
+# libclang-rt-14-dev on Debian 12, libclang-rt-19-dev on Debian 13.
+fuzzer=$(compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' | head -n 1 || true)
+if [ -n "$fuzzer" ]; then
+    rows+=("test libclang-rt-dev $(dpkg -S "$fuzzer" 2>/dev/null | sed -n '1s/[:,].*//p')")
+else
+    echo "FAIL: no libFuzzer of clang's on this machine"
+    exit 1
 fi
 
 # A build made with CMake's default generator runs make, not Ninja; make

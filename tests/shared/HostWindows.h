@@ -4,6 +4,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <utility>
+
 // Main windows standing in for the host's. Those still alive are deleted by
 // clear(), so a test that destroys one itself leaves nothing dangling.
 class HostWindows
@@ -25,7 +27,7 @@ public:
     // Deferred, as the host's event loop would; the caller sends the deletes.
     void clear()
     {
-        for (const QPointer<QMainWindow>& window : qAsConst(m_windows)) {
+        for (const QPointer<QMainWindow>& window : std::as_const(m_windows)) {
             if (window)
                 window->deleteLater();
         }

@@ -25,10 +25,12 @@ public:
     };
 
     explicit PluginFixture(Unload unload = Unload::Prevented)
-        : m_loader(QStringLiteral(EH_PLUGIN_PATH))
     {
+        // Before the file name: from Qt 6.8 on, a loader that has its file
+        // keeps the hints it had then (PreventUnloadHint), adding only.
         if (unload == Unload::Allowed)
             m_loader.setLoadHints(QLibrary::LoadHints());
+        m_loader.setFileName(QStringLiteral(EH_PLUGIN_PATH));
         m_pInstance = m_loader.instance();
         m_pPlugin = qobject_cast<IUIPlugin*>(m_pInstance);
     }
