@@ -2,7 +2,9 @@
 # Fails when docs/packages.md gives other sizes for the Windows packages of
 # BUILD_DIR than the files have: the installer's and the ZIP's size, and
 # the ZIP's unpacked, each in MiB to a tenth (cut, not rounded, as
-# scripts/package-windows.sh prints them). Prints the sizes it read.
+# scripts/package-windows.sh prints them). A figure within 2 % of the file's
+# passes: a small change of the code must not send everyone to the docs,
+# a lost or added DLL must. Prints the sizes it read.
 #
 #   scripts/check-figures.sh BUILD_DIR    (after scripts/package-windows.sh)
 set -euo pipefail
@@ -34,7 +36,7 @@ for form, sizes in made.items():
     said = form.format(*sizes)
     if not found:
         problems.append(f"docs/packages.md has no {said}")
-    elif list(found.groups()) != sizes:
+    elif any(abs(float(a) - float(b)) > 0.02 * float(b) for a, b in zip(found.groups(), sizes)):
         problems.append(f"docs/packages.md says {found.group(0)}; the build made {said}")
     else:
         print(f"check-figures: {said}, as docs/packages.md says")
