@@ -144,8 +144,11 @@ ErrorDialogAssist::ErrorDialogAssist(
     , m_pDialogObject(dialog)
     , m_pMessageObject(messageLabel)
     , m_pCodeObject(codeLabel)
+    , m_pBodyObject(messageLabel->parentWidget())
 {
     dialog->installEventFilter(this);
+    if (m_pBody)
+        m_pBody->installEventFilter(this);
     messageLabel->installEventFilter(this);
     codeLabel->installEventFilter(this);
     connect(dialog, SIGNAL(destroyed()), this, SLOT(deleteLater()));
@@ -264,6 +267,11 @@ bool ErrorDialogAssist::eventFilter(QObject* watched, QEvent* event)
             QAccessibleEvent alert(m_pDialog.data(), QAccessible::Alert);
             QAccessible::updateAccessibility(&alert);
         }
+    } else if (watched == m_pBodyObject) {
+        // A new text, font or style lays the body out again, and the label
+        // may keep its size: the tip follows the text as it is laid out then.
+        if (event->type() == QEvent::LayoutRequest)
+            scheduleToolTip();
     } else if (watched == m_pMessageObject || watched == m_pCodeObject) {
         switch (event->type()) {
         case QEvent::Enter:
@@ -273,6 +281,10 @@ bool ErrorDialogAssist::eventFilter(QObject* watched, QEvent* event)
         case QEvent::Resize:
             if (watched == m_pMessageObject && m_pMessageLabel)
                 updateToolTip();
+            break;
+        case QEvent::FontChange:
+            if (watched == m_pMessageObject)
+                scheduleToolTip();
             break;
         default:
             break;
@@ -331,6 +343,21 @@ std::optional<bool> clippedByLayout(QLabel* label)
 }
 
 } // namespace
+
+void ErrorDialogAssist::scheduleToolTip()
+{
+    if (m_bToolTipPending)
+        return;
+    m_bToolTipPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_bToolTipPending = false;
+            if (m_pMessageLabel)
+                updateToolTip();
+        },
+        Qt::QueuedConnection);
+}
 
 void ErrorDialogAssist::updateToolTip()
 {

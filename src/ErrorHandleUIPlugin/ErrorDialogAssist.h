@@ -57,6 +57,7 @@ protected:
 
 private:
     void makeSelectable(const QObject* watched);
+    void scheduleToolTip();
     void updateToolTip();
     QString selectedText() const;
 
@@ -71,4 +72,6 @@ private:
     const QObject* m_pDialogObject;
     const QObject* m_pMessageObject;
     const QObject* m_pCodeObject;
+    const QObject* m_pBodyObject;
+    bool m_bToolTipPending = false;
 };
