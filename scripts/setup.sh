@@ -39,6 +39,7 @@ test_packages=(
     # The AT-SPI client test (tests/a11y) runs the demo host under Xvfb with
     # a D-Bus session and the accessibility registry.
     xvfb xauth dbus at-spi2-core x11-utils libglib2.0-bin python3-pyatspi
+    fonts-open-sans                   # tst_screens: a font with the line spacing of Windows' UI font
 )
 
 list=${1:-test}

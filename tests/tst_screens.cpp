@@ -61,6 +61,8 @@ struct ScreenSpec
 #if QT_VERSION_MAJOR >= 6
 constexpr ScreenSpec kFirst {96, 1.0};
 constexpr ScreenSpec kSecond {144, 1.0};
+// Twice the pixels at the same DPI: only the ratio changes.
+constexpr ScreenSpec kThird {96, 2.0};
 #else
 // QT_SCREEN_SCALE_FACTORS's 1.25 is kept as the ratio, the fonts' DPI
 // lowered by as much.
@@ -69,10 +71,10 @@ constexpr ScreenSpec kSecond {77, 1.25};
 #endif
 
 #if QT_VERSION_MAJOR >= 6
-QJsonObject screenConfig(const char* name, int x, int dpi)
+QJsonObject screenConfig(const char* name, int x, int dpi, qreal dpr = 1)
 {
     return QJsonObject {{"name", QLatin1String(name)}, {"x", x}, {"y", 0}, {"width", 1920},
-        {"height", 1080}, {"logicalDpi", dpi}, {"logicalBaseDpi", 96}, {"dpr", 1}};
+        {"height", 1080}, {"logicalDpi", dpi}, {"logicalBaseDpi", 96}, {"dpr", dpr}};
 }
 
 QJsonObject platformConfig(bool withSecond)
@@ -80,6 +82,7 @@ QJsonObject platformConfig(bool withSecond)
     QJsonArray screens {screenConfig("a96", 0, 96)};
     if (withSecond)
         screens.append(screenConfig("b144", 1920, 144));
+    screens.append(screenConfig("c96x2", 3840, 96, 2));
     return QJsonObject {{"synchronousWindowSystemEvents", false}, {"screens", screens}};
 }
 
@@ -253,6 +256,7 @@ private slots:
     void cleanup();
 
     void shownOnSecondScreen();
+    void movedAndBack_data();
     void movedAndBack();
     void screenRemoved();
     void whileUp_data();
@@ -421,10 +425,25 @@ void tst_Screens::shownOnSecondScreen()
     checkDiagnose(dialog);
 }
 
+void tst_Screens::movedAndBack_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<qreal>("dpr");
+    QTest::newRow("to another DPI") << 1 << kSecond.fontDpi << kSecond.dpr;
+#if QT_VERSION_MAJOR >= 6
+    QTest::newRow("to another pixel ratio") << 2 << kThird.fontDpi << kThird.dpr;
+#endif
+}
+
 void tst_Screens::movedAndBack()
 {
-    QScreen* screen = second();
-    QVERIFY2(screen, "the platform gives one screen");
+    QFETCH(int, index);
+    QFETCH(int, dpi);
+    QFETCH(qreal, dpr);
+    const ScreenSpec target {dpi, dpr};
+    QScreen* screen = QGuiApplication::screens().value(index);
+    QVERIFY2(screen, "the platform gives too few screens");
     QPointer<ExtendDialog> dialog = show();
     QVERIFY(dialog);
     QString fault = faults(dialog, kFirst);
@@ -433,7 +452,7 @@ void tst_Screens::movedAndBack()
     QSignalSpy relayouts(dialog.data(), &ExtendDialog::frameScaleChanged);
     QVERIFY(moveTo(m_window, screen));
     QVERIFY(moveTo(dialog, screen));
-    QTRY_VERIFY2(faults(dialog, kSecond).isEmpty(), qPrintable(faults(dialog, kSecond)));
+    QTRY_VERIFY2(faults(dialog, target).isEmpty(), qPrintable(faults(dialog, target)));
     settleEvents();
     // One re-layout for the move, and the same dialog.
     QCOMPARE(relayouts.count(), 1);
@@ -455,8 +474,9 @@ void tst_Screens::screenRemoved()
     QPointer<ExtendDialog> dialog = show();
     QVERIFY(dialog);
     QCOMPARE(dialog->windowHandle()->screen(), screen);
+    const QPointer<QScreen> unplugged(screen);
     QVERIFY(setPlatformConfig(platformConfig(false)));
-    QTRY_COMPARE(QGuiApplication::screens().size(), 1);
+    QTRY_VERIFY(!unplugged);
     QVERIFY(dialog);
     QTRY_COMPARE(dialog->windowHandle()->screen(), QGuiApplication::primaryScreen());
     QTRY_VERIFY2(faults(dialog, kFirst).isEmpty(), qPrintable(faults(dialog, kFirst)));
@@ -481,7 +501,9 @@ void tst_Screens::whileUp_data()
     QTest::newRow("application font 1.5x") << "font 13.5" << key << 13.5;
     QTest::newRow("application font 1.75x") << "font 15.75" << key << 15.75;
     QTest::newRow("application font 1.75x, text cut") << "font 15.75" << longText << 15.75;
-    QTest::newRow("wider family") << "family DejaVu Sans Mono" << key << 9.0;
+    // The longest English message, in a family wider than the UI font and
+    // with taller lines (Windows' Segoe UI is of its kind).
+    QTest::newRow("wider family") << "family Open Sans" << QStringLiteral("IDS_ERROR_619") << 9.0;
     QTest::newRow("style sheet, 16 pt and padded buttons")
         << "sheet * { font-size: 16pt; } QPushButton { padding: 8px 24px; }" << key << 16.0;
     QTest::newRow("style sheet, labels 16 pt")
@@ -500,7 +522,7 @@ void tst_Screens::whileUp()
     QPointer<ExtendDialog> dialog = show(message);
     QVERIFY(dialog);
     // Cut before the change, or by it.
-    const bool cut = message != QLatin1String("IDS_ERROR_691");
+    const bool cut = !message.startsWith(QLatin1String("IDS_"));
     QString fault = faults(dialog, kFirst, cut);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 
