@@ -346,6 +346,23 @@ void tst_Screens::cleanup()
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
+// Wine gives every monitor one DPI, and Qt 5's offscreen platform one screen:
+// there the rows of two screens have nothing to try.
+#define REQUIRE_SCREENS(count)                                                                     \
+    do {                                                                                           \
+        if (QGuiApplication::screens().size() < (count) && windowsWithOneScreen())                 \
+            QSKIP("One screen: on Windows, Qt 5's offscreen platform has no more");                \
+    } while (false)
+
+bool windowsWithOneScreen()
+{
+#if defined(Q_OS_WIN) && QT_VERSION_MAJOR < 6
+    return true;
+#else
+    return false;
+#endif
+}
+
 QScreen* tst_Screens::second() const
 {
     const QList<QScreen*> screens = QGuiApplication::screens();
@@ -407,6 +424,7 @@ void tst_Screens::checkDiagnose(ExtendDialog* dialog)
 
 void tst_Screens::shownOnSecondScreen()
 {
+    REQUIRE_SCREENS(2);
     QScreen* screen = second();
     QVERIFY2(screen, "the platform gives one screen");
     QVERIFY(moveTo(m_window, screen));
@@ -438,6 +456,7 @@ void tst_Screens::movedAndBack_data()
 
 void tst_Screens::movedAndBack()
 {
+    REQUIRE_SCREENS(2);
     QFETCH(int, index);
     QFETCH(int, dpi);
     QFETCH(qreal, dpr);
