@@ -46,11 +46,13 @@ int fontDpi(const QWidget* widget)
 
 qreal ExtendDialog::layoutScale(const QWidget* widget)
 {
+    // [scale_rule]
     const int dpi = fontDpi(widget);
     const QFont font = widget->font();
     const qreal points
         = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / qMax(dpi, 1);
     return dpi / 96.0 * qMax<qreal>(1.0, points / kFramePointSize);
+    // [scale_rule]
 }
 
 ExtendDialog::ExtendDialog(QWidget* parent, Qt::WindowFlags flags, enWidgetType type)
