@@ -108,15 +108,17 @@ void ExtendDialog::setWindowTitle(const QString& title)
     QDialog::setWindowTitle(title);
 }
 
-// Windows' UI font is the user's text size, and is followed. Elsewhere the
-// platform's default font says nothing of the kind (Qt's own is 12 points
-// where no desktop gives one): a larger one is held to the frame's 9 points,
-// as the dialogs are given for them; a font the host sets is followed.
+// Windows' UI font, as its platform plugin gives it, is the user's text
+// size, and is followed. Elsewhere the platform's default font says nothing
+// of the kind (Qt's own is 12 points where no desktop gives one, the
+// offscreen platform's on Windows too): a larger one is held to the frame's
+// 9 points, as the dialogs are given for them; a font the host sets is
+// followed.
 void ExtendDialog::holdFrameFont()
 {
-#ifndef Q_OS_WIN
     const QFont given = QApplication::font(this);
-    const bool hold = given.pointSizeF() > kFramePointSize
+    const bool hold = QGuiApplication::platformName() != QLatin1String("windows")
+        && given.pointSizeF() > kFramePointSize
         && given == QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     if (hold == m_bFontHeld)
         return;
@@ -128,7 +130,6 @@ void ExtendDialog::holdFrameFont()
     } else {
         setFont(QFont());
     }
-#endif
 }
 
 void ExtendDialog::updateFrameScale()
