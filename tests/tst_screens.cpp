@@ -527,6 +527,11 @@ void tst_Screens::whileUp_data()
         << "sheet * { font-size: 16pt; } QPushButton { padding: 8px 24px; }" << key << 16.0;
     QTest::newRow("style sheet, labels 16 pt")
         << "sheet QLabel { font-size: 16pt; }" << word << 9.0;
+    // One word, whole in the UI font, too wide for the label in a family of
+    // wide letters and the same line height: the dialog keeps its size,
+    // and the label its place.
+    QTest::newRow("wider family, one word cut")
+        << "family DejaVu Sans Mono" << QString(60, QLatin1Char('i')) << 9.0;
     QTest::newRow("style Fusion") << "style Fusion" << key << 9.0;
     QTest::newRow("style Windows") << "style Windows" << key << 9.0;
 }
@@ -553,8 +558,10 @@ void tst_Screens::whileUp()
         QApplication::setFont(font);
     } else if (verb == QLatin1String("family")) {
         QFont font = m_font;
-        font.setFamily(value);
+        // Qt 6 asks the list of families before the family.
+        font.setFamilies({value});
         QApplication::setFont(font);
+        QTRY_COMPARE(QFontInfo(Parts(dialog).message->font()).family(), value);
     } else if (verb == QLatin1String("sheet")) {
         qApp->setStyleSheet(value);
     } else {
