@@ -117,9 +117,13 @@ void ExtendDialog::setWindowTitle(const QString& title)
 void ExtendDialog::holdFrameFont()
 {
     const QFont given = QApplication::font(this);
-    const bool hold = QGuiApplication::platformName() != QLatin1String("windows")
-        && given.pointSizeF() > kFramePointSize
-        && given == QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    bool hold = false;
+    if (given.pointSizeF() > kFramePointSize
+        && QGuiApplication::platformName() != QLatin1String("windows")) {
+        // Asked once: fontconfig matches the platform's default anew on each call.
+        static const QFont platformDefault = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        hold = given == platformDefault;
+    }
     if (hold == m_bFontHeld)
         return;
     m_bFontHeld = hold;

@@ -354,7 +354,7 @@ void tst_Screens::cleanup()
             QSKIP("One screen: on Windows, Qt 5's offscreen platform has no more");                \
     } while (false)
 
-bool windowsWithOneScreen()
+static bool windowsWithOneScreen()
 {
 #if defined(Q_OS_WIN) && QT_VERSION_MAJOR < 6
     return true;
