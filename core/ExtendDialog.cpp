@@ -4,7 +4,6 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
@@ -108,22 +107,20 @@ void ExtendDialog::setWindowTitle(const QString& title)
     QDialog::setWindowTitle(title);
 }
 
-// Windows' UI font, as its platform plugin gives it, is the user's text
-// size, and is followed. Elsewhere the platform's default font says nothing
-// of the kind (Qt's own is 12 points where no desktop gives one, the
-// offscreen platform's on Windows too): a larger one is held to the frame's
-// 9 points, as the dialogs are given for them; a font the host sets is
-// followed.
+// A font whose size someone chose is followed: the host's, a desktop's, and
+// Windows' UI font, whose size is the user's text size. The size Qt assumes
+// where nobody gives one (12 points: Qt 5 with no desktop, the offscreen
+// platform) is held to the frame's 9 points, as the dialogs are given for
+// them.
 void ExtendDialog::holdFrameFont()
 {
     const QFont given = QApplication::font(this);
-    bool hold = false;
-    if (given.pointSizeF() > kFramePointSize
-        && QGuiApplication::platformName() != QLatin1String("windows")) {
-        // Asked once: fontconfig matches the platform's default anew on each call.
-        static const QFont platformDefault = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-        hold = given == platformDefault;
-    }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const uint resolved = given.resolveMask();
+#else
+    const uint resolved = given.resolve();
+#endif
+    const bool hold = given.pointSizeF() > kFramePointSize && !(resolved & QFont::SizeResolved);
     if (hold == m_bFontHeld)
         return;
     m_bFontHeld = hold;

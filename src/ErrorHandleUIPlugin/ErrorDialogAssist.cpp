@@ -353,7 +353,12 @@ void ErrorDialogAssist::scheduleToolTip()
         this,
         [this] {
             m_bToolTipPending = false;
-            if (m_pMessageLabel)
+            // Most layout passes change nothing the tip depends on.
+            QLabel* label = m_pMessageLabel;
+            if (label
+                && (label->text() != m_tipText || label->font() != m_tipFont
+                    || label->size() != m_tipSize
+                    || label->textInteractionFlags() != m_tipFlags))
                 updateToolTip();
         },
         Qt::QueuedConnection);
@@ -372,6 +377,10 @@ void ErrorDialogAssist::updateToolTip()
             room, int(label->alignment()) | Qt::TextWordWrap, text);
         clipped = needed.height() > room.height() || needed.width() > room.width();
     }
+    m_tipText = text;
+    m_tipFont = label->font();
+    m_tipSize = label->size();
+    m_tipFlags = label->textInteractionFlags();
     // Rich text so that the tip wraps; the message itself stays plain.
     label->setToolTip(clipped ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : QString());
 }

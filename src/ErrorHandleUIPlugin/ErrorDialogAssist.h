@@ -74,4 +74,9 @@ private:
     const QObject* m_pCodeObject;
     const QObject* m_pBodyObject;
     bool m_bToolTipPending = false;
+    // What the tip was last worked out for.
+    QString m_tipText;
+    QFont m_tipFont;
+    QSize m_tipSize;
+    Qt::TextInteractionFlags m_tipFlags;
 };
