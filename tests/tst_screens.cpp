@@ -23,6 +23,7 @@
 #include <QBoxLayout>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMainWindow>
@@ -501,7 +502,7 @@ void tst_Screens::screenRemoved()
     QTRY_VERIFY2(faults(dialog, kFirst).isEmpty(), qPrintable(faults(dialog, kFirst)));
     checkDiagnose(dialog);
 #else
-    QSKIP("Xvfb cannot take a screen away while it runs");
+    QSKIP("Qt 5 has no screen to take away here: Xvfb cannot while it runs, Wine has one");
 #endif
 }
 
@@ -557,6 +558,19 @@ void tst_Screens::whileUp()
         font.setPointSizeF(value.toDouble());
         QApplication::setFont(font);
     } else if (verb == QLatin1String("family")) {
+#if QT_VERSION_MAJOR >= 6
+        const QStringList families = QFontDatabase::families();
+#else
+        const QStringList families = QFontDatabase().families();
+#endif
+        if (!families.contains(value)) {
+#ifdef Q_OS_WIN
+            // The suite's font folder under Wine holds DejaVu Sans alone.
+            QSKIP(qPrintable(QStringLiteral("no %1 here").arg(value)));
+#else
+            QFAIL(qPrintable(QStringLiteral("%1 is not installed").arg(value)));
+#endif
+        }
         QFont font = m_font;
         // Qt 6 asks the list of families before the family.
         font.setFamilies({value});
@@ -638,7 +652,12 @@ void tst_Screens::catalogAtDpi()
     child.setProcessChannelMode(QProcess::MergedChannels);
     QVERIFY(startTestChild(
         child, QCoreApplication::applicationFilePath(), {QStringLiteral("dialogsAtDpi")}));
-    QVERIFY(child.waitForFinished(240000));
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished();
+        QFAIL(qPrintable(QStringLiteral("the child did not finish:\n")
+            + QString::fromLocal8Bit(child.readAll().right(1500))));
+    }
     const QByteArray output = child.readAll();
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
             && output.contains(" 0 failed, 0 skipped"),
