@@ -13,6 +13,10 @@ export QT_QPA_PLATFORM=xcb
 export QT_SCREEN_SCALE_FACTORS="1;1.25"
 # It would set both screens' DPI alike.
 unset QT_FONT_DPI
+# No session bus and no OpenGL: neither is what the test is about, and
+# both leave threads and libraries of their own behind (LeakSanitizer).
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+export QT_XCB_GL_INTEGRATION=none
 status=0
 "$@" || status=$?
 exit "$status"
