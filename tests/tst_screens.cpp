@@ -78,11 +78,11 @@ QJsonObject screenConfig(const char* name, int x, int dpi, qreal dpr = 1)
         {"height", 1080}, {"logicalDpi", dpi}, {"logicalBaseDpi", 96}, {"dpr", dpr}};
 }
 
-QJsonObject platformConfig(bool withSecond)
+QJsonObject platformConfig(bool withSecond, int secondDpi = 144)
 {
     QJsonArray screens {screenConfig("a96", 0, 96)};
     if (withSecond)
-        screens.append(screenConfig("b144", 1920, 144));
+        screens.append(screenConfig("b144", 1920, secondDpi));
     screens.append(screenConfig("c96x2", 3840, 96, 2));
     return QJsonObject {{"synchronousWindowSystemEvents", false}, {"screens", screens}};
 }
@@ -260,6 +260,7 @@ private slots:
     void movedAndBack_data();
     void movedAndBack();
     void screenRemoved();
+    void screenDpiChanged();
     void whileUp_data();
     void whileUp();
     void catalogAtDpi_data();
@@ -503,6 +504,26 @@ void tst_Screens::screenRemoved()
     checkDiagnose(dialog);
 #else
     QSKIP("Qt 5 has no screen to take away here: Xvfb cannot while it runs, Wine has one");
+#endif
+}
+
+// The user sets another scale for the monitor the dialog is on.
+void tst_Screens::screenDpiChanged()
+{
+#if QT_VERSION_MAJOR >= 6
+    QScreen* screen = second();
+    QVERIFY2(screen, "the platform gives one screen");
+    QVERIFY(moveTo(m_window, screen));
+    QPointer<ExtendDialog> dialog = show();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowHandle()->screen(), screen);
+    QVERIFY(setPlatformConfig(platformConfig(true, 120)));
+    const ScreenSpec changed {120, 1.0};
+    QTRY_VERIFY2(faults(dialog, changed).isEmpty(), qPrintable(faults(dialog, changed)));
+    QCOMPARE(newestDialog(m_window), dialog.data());
+    checkDiagnose(dialog);
+#else
+    QSKIP("Qt 5 has no screen here whose DPI a test can change");
 #endif
 }
 
