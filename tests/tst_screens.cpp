@@ -369,7 +369,12 @@ QScreen* tst_Screens::second() const
 {
     const QList<QScreen*> screens = QGuiApplication::screens();
     for (QScreen* screen : screens) {
+#if QT_VERSION_MAJOR >= 6
+        // Named: one unplugged and plugged in again comes last.
+        if (screen->name() == QLatin1String("b144"))
+#else
         if (screen != QGuiApplication::primaryScreen())
+#endif
             return screen;
     }
     return nullptr;
@@ -463,7 +468,15 @@ void tst_Screens::movedAndBack()
     QFETCH(int, dpi);
     QFETCH(qreal, dpr);
     const ScreenSpec target {dpi, dpr};
+#if QT_VERSION_MAJOR >= 6
+    QScreen* screen = nullptr;
+    for (QScreen* candidate : QGuiApplication::screens()) {
+        if (candidate->name() == QLatin1String(index == 1 ? "b144" : "c96x2"))
+            screen = candidate;
+    }
+#else
     QScreen* screen = QGuiApplication::screens().value(index);
+#endif
     QVERIFY2(screen, "the platform gives too few screens");
     QPointer<ExtendDialog> dialog = show();
     QVERIFY(dialog);
