@@ -72,6 +72,20 @@ constexpr ScreenSpec kSecond {77, 1.25};
 #endif
 
 #if QT_VERSION_MAJOR >= 6
+// Where the platform's configuration is written. The platform's arguments
+// are separated by colons, so on Windows, where a drive letter is followed
+// by one, it is a name in the working folder.
+QString configPath()
+{
+    const QString name
+        = QStringLiteral("eh-screens-%1.json").arg(QCoreApplication::applicationPid());
+#ifdef Q_OS_WIN
+    return name;
+#else
+    return QDir::tempPath() + QLatin1Char('/') + name;
+#endif
+}
+
 QJsonObject screenConfig(const char* name, int x, int dpi, qreal dpr = 1)
 {
     return QJsonObject {{"name", QLatin1String(name)}, {"x", x}, {"y", 0}, {"width", 1920},
@@ -291,8 +305,7 @@ void tst_Screens::initMain()
 #if QT_VERSION_MAJOR >= 6
     // QT_FONT_DPI would set every screen's DPI alike.
     qunsetenv("QT_FONT_DPI");
-    const QString path = QDir::tempPath()
-        + QStringLiteral("/eh-screens-%1.json").arg(QCoreApplication::applicationPid());
+    const QString path = configPath();
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(QJsonDocument(platformConfig(true)).toJson());
@@ -309,8 +322,7 @@ void tst_Screens::initTestCase()
 {
 #if QT_VERSION_MAJOR >= 6
     if (!qEnvironmentVariableIsSet(kChildVar))
-        QFile::remove(QDir::tempPath()
-            + QStringLiteral("/eh-screens-%1.json").arg(QCoreApplication::applicationPid()));
+        QFile::remove(configPath());
 #endif
     QVERIFY2(m_fixture.instance(), qPrintable(m_fixture.loader().errorString()));
     m_quiet.emplace();
