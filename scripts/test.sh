@@ -17,9 +17,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 # Most tests wait (on child processes, timers, Wine) more than they compute:
-# twice as many at once as there are cores. sanitize.sh and multi-config.sh
-# read it too.
+# twice as many at once as there are cores. The workflows' test steps read
+# it, their build steps CMAKE_BUILD_PARALLEL_LEVEL.
 export CTEST_PARALLEL_LEVEL=$((jobs * 2))
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$jobs}
 
 # When a suite fails, its failing checks once more at the very end: a log
 # cut to its head and tail then still names them. A sanitizer's abort prints
@@ -57,6 +58,11 @@ trap failure_summary EXIT
 step() {
     printf '== test.sh %dm%02ds: %s\n' $((SECONDS / 60)) $((SECONDS % 60)) "$*"
 }
+# A suite by its workflow in CMakePresets.json: configure, build and test
+# presets of one name, with the suite's environment, filter and timeouts.
+workflow() {
+    (cd "$root" && cmake --workflow --preset "$1")
+}
 # Commands run side by side, each as a label and its words, the next after
 # a "--"; each line of their output says whose it is. Fails, naming them,
 # when any of them failed.
@@ -93,16 +99,17 @@ cmake -S "$root" --preset demo -B "$root/build-demo-check" >/dev/null
 
 step "Qt 5 build"
 build="$root/build"
-cmake -S "$root" --preset release -B "$build" -DEH_BUILD_TESTS=ON -DEH_BUILD_BENCH=ON
+# Configured and built here, for the Debian 13 suites to load its plugin;
+# its tests run last (the release workflow).
+(cd "$root" && cmake --preset release)
 "$root/scripts/check-packages.sh" --list test "$build"
-cmake --build "$build" -j "$jobs"
+(cd "$root" && cmake --build --preset release)
 
 step "Qt 6 build and suite"
 # The same suite against Qt 6, the other major a host may use.
-cmake -S "$root" --preset qt6 -B "$root/build-qt6" >/dev/null
+(cd "$root" && cmake --preset qt6 >/dev/null)
 "$root/scripts/check-packages.sh" --list test "$root/build-qt6"
-cmake --build "$root/build-qt6" -j "$jobs"
-(cd "$root/build-qt6" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$CTEST_PARALLEL_LEVEL")
+workflow qt6
 
 step "Debian 13 suites"
 # The Linux suites on Debian 13 (Qt 5.15.15, Qt 6.8, GCC 14), where they
@@ -110,8 +117,9 @@ step "Debian 13 suites"
 "$root/scripts/test-debian13.sh" --older-qt5 "$build" --older-qt6 "$root/build-qt6" \
     "$root/build-debian13"
 
-step "multi-config suite"
-"$root/scripts/multi-config.sh" "$root/build-multi"
+step "presets and multi-config suite"
+"$root/scripts/check-presets.sh"
+workflow multi
 step "install test"
 "$root/scripts/install-test.sh"
 step "Windows syntax pass"
@@ -128,13 +136,14 @@ EH_WINDOWS_TEST_JOBS=$windows_tests side_by_side "Windows, Qt 5" "$root/scripts/
     "Windows, Qt 6" "$root/scripts/test-windows.sh" --qt 6 "$root/build-windows-qt6"
 
 step "ASan and UBSan suite"
-"$root/scripts/sanitize.sh" "$root/build-asan"
+workflow asan
 # The thread suite mostly waits, the fuzzer computes: side by side.
 step "TSan suite and fuzzing"
-side_by_side TSan "$root/scripts/tsan.sh" "$root/build-tsan" -- \
+side_by_side TSan workflow tsan -- \
     fuzz "$root/scripts/fuzz.sh" "${EH_FUZZ_SECONDS:-60}"
+# The presets' build folders (binaryDir).
 "$root/scripts/check-packages.sh" --list test "$root/build-multi" "$root/build-asan" "$root/build-tsan" \
-    "${EH_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+    "$root/build-fuzz"
 
 # Every rerun the Windows suites needed, where the end of the log shows it;
 # above the last suite, whose summary closes the run.
@@ -143,4 +152,4 @@ print_reruns
 step "Qt 5 suite"
 # The plain suite last, so that its summary closes the run (ctest's pass
 # count, without the time of each label after it).
-(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-label-summary -j "$CTEST_PARALLEL_LEVEL")
+workflow release
