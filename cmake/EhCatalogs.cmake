@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
+
 # eh_add_catalogs(<target> DESTINATION <folder> [INSTALL_DESTINATION <folder>] TS <files>...)
 #
 # Compiles Qt Linguist sources with the chosen Qt major's lrelease into

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
+
 # Windows: what an installed application folder needs besides our own
 # files, so that it runs on a machine with nothing else on it: the Qt DLLs,
 # the platform and style plugins and the compiler's runtime.

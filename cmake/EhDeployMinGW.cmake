@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
+
 # Run by `cmake --install` of a MinGW-w64 build, after every other rule: copies
 # into the application folder each DLL that the installed binaries import,
 # directly or through each other, and that is not part of Windows, as their

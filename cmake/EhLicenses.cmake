@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
+
 # The licence texts an installed tree carries beside its files: ours
 # (LICENSE, MIT) everywhere; on Windows, where the tree holds Qt's DLLs and
 # the compiler's runtime too, those of everything it redistributes, with a

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
+
 # The Windows packages, made by CPack in the build folder:
 #   cpack -G NSIS   ErrorHandleUIPlugin-<version>-qt<major>-win64.exe, the installer
 #   cpack -G ZIP    ErrorHandleUIPlugin-<version>-qt<major>-win64.zip, the same

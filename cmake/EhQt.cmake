@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
+
 # Bridges the two Qt majors the project builds with, from one source tree.
 #
 # EH_QT_MAJOR chooses at configure time: 5 (Qt 5.15, the default, for the

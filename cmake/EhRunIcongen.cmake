@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
+
 # Runs icongen at build time (tools/icongen): -DPROGRAM=... -DOUTPUT=...
 # -DQT_BIN_DIR=... . A program built for Windows finds Qt's DLLs along PATH;
 # the build machine's own (a cross build's) needs nothing.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
+
 # The CMake package of the sdk component: find_package(ErrorHandleUIPlugin)
 # in a host's project gives
 #   ErrorHandleUIPlugin::interfaces   the host interfaces (header-only)

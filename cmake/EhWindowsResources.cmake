@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
+
 # The Windows resources of the programs and DLLs we build: a version
 # resource on each, from the project's one version, with the Qt major in
 # its description, and the icon on the programs a user starts.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
+
 # Writes the installed Config.xml; run by `cmake --install`, when the prefix
 # is known. In: EH_CONFIG_TEMPLATE, EH_CONFIG_OUTPUT, EH_TOOL_PATH,
 # EH_TARGET_WIN32 (the build is for Windows).

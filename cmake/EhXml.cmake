@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
+
 # eh_xml_escape(<out> <text>): <text> made safe as XML character data or an
 # attribute value. Used where the build writes a path into Config.xml, so an
 # install prefix holding "&" or "<" still gives a well-formed file.

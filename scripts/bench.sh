@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # Builds the benchmark programs (Release) and runs all of them in one go:
 # the error dialog against QMessageBox and KMessageDialog with the same
 # content (time and instructions), warm, and as the first dialog of fresh

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # Fails, naming the DLL, when a deployed Windows application folder lacks
 # one: every PE file in the tree (programs, DLLs, Qt's and our plugins) is
 # read with MinGW's objdump, and each DLL it imports must be in the folder

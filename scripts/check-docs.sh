@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # Fails, naming file and line, when README.md, CHANGELOG.md or a Markdown
 # file under docs/ names a folder of the machine it was written on as a place
 # of its own (a home, work or temporary folder: /home/…, /root/…, /work/…,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # Fails when docs/packages.md gives other sizes for the Windows packages of
 # BUILD_DIR than the files have: the installer's and the ZIP's size, and
 # the ZIP's unpacked, each in MiB to a tenth (cut, not rounded, as

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # Fails when a configured build, or a program the tests start, uses a file of a
 # Debian package that scripts/setup.sh does not install. A machine that has
 # every package already builds and tests fine without them, so only this check

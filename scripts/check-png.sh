@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # Exits 0 when FILE is a PNG of WIDTH x HEIGHT pixels; says what it found.
 #
 #   scripts/check-png.sh FILE WIDTH HEIGHT

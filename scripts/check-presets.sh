@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # Every preset in CMakePresets.json parses (the Windows ones included), the
 # build and test presets that scripts and docs name are there, and each
 # configure preset meant for this system configures, into a throw-away

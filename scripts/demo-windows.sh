@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # The demo host for Windows as a user gets it: the installer of
 # scripts/package-windows.sh run silently in a new Wine prefix with nothing
 # else on it (no WINEPATH, no Qt settings, no drive Z:), into its default

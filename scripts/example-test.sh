@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # The example host (examples/host) built as a host developer builds it: a
 # project of its own that sees only the installed SDK, by the commands of
 # docs/integration.md as they are written there.

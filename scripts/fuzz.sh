@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # A bounded fuzz run of the configuration reader: the fuzz workflow (build-fuzz/,
 # clang, AddressSanitizer and UndefinedBehaviorSanitizer on) for SECONDS, and
 # what the run found and how fast, from its test's output.

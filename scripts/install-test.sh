@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # The installed tree stands on its own. Builds in a throw-away folder, stages
 # an install for a prefix whose name holds "&", "<", ">" and a quote, deletes
 # the build, moves the tree into its prefix and runs the demo host there end

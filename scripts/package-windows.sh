@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # Makes the Windows packages of a configured and built windows-mingw build
 # with CPack, in BUILD_DIR, and prints their names, sizes and how long each
 # took.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # From a fresh clone on Debian 12: installs what the demo needs when it is
 # missing, builds the plugin, the demo host and the sample tool (no tests, no
 # benchmarks), and runs the demo host with the error dialog. With a display it

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that a README command needs, when they are
 # missing, on Debian 12 or Debian 13. Only unversioned names: each release's
 # own versions come with them (clang's runtime: 14 on Debian 12, 19 on 13).

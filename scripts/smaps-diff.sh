@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # Resident memory by mapping: what AFTER holds beyond BEFORE, largest first.
 # Both are copies of /proc/PID/smaps, e.g. from `bench_cold --child MODE
 # --smaps FILE`. Mappings that moved by less than 8 KiB are left out.

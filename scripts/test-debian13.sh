@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # The Linux suites on Debian 13, from a Debian 12 machine: a brand-new Debian
 # 13 root made with debootstrap, this clone mounted in it at its own path,
 # `scripts/setup.sh test` run there, then the Qt 5 and the Qt 6 build (the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # The Windows packages of a build on a machine with nothing else on it: a new
 # Wine prefix of its own for each run, without WINEPATH, without Qt settings
 # and without drive Z: (the build machine's files), the demo host on Qt's

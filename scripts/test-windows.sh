@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # Builds the project for Windows (preset windows-mingw: MinGW-w64 against the
 # Qt for Windows of scripts/windows-qt.sh) and runs every suite under Wine
 # with ctest, on Qt's offscreen platform; the list of reruns closes the run.

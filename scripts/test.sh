@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # From a fresh clone on Debian 12: installs what is missing, builds, and runs
 # the test suite against Qt 6, the Qt 5 and Qt 6 suites on Debian 13 in a root
 # of their own (scripts/test-debian13.sh; needs root, or sudo), the suite from

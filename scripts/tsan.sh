@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # The thread suite (tst_threads: a host's workers recording, asking for the
 # service and calling in while the GUI thread shows) under ThreadSanitizer, in
 # build-tsan/: the tsan workflow of CMakePresets.json. A data race in our own

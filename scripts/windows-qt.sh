@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # Builds Qt's base module for Windows (x86_64-w64-mingw32) from Debian's own
 # source package, the same Qt version as the machine's qtbase5-dev (Qt 5) or
 # qt6-base-dev (Qt 6), and prints the install prefix on its last line of

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # Compiles every unit of the project's own sources for Windows, syntax only,
 # with Debian's mingw-w64 cross compiler and the flags CMake records for the
 # Linux build (compile_commands.json): code behind Q_OS_WIN is parsed and

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
+
 # Sourced by the scripts that run the Windows build under Wine.
 #
 #   eh_wine_prefix DIR        a Wine prefix of its own in DIR, made on first use

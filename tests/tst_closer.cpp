@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // While the error dialog is up, the service closes the dial-up dialog that
 // may still sit somewhere below the host's main window: every 500 ms, and
 // gives up after three attempts that leave it open.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // The core library as plugins use it: the plugin data folder, dialog
 // placement, the framed dialog and the translation catalogs.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // What a host, its user or its installation can do to the plugin that must
 // not take the host down: the service released under its dialog, the main
 // window destroyed under it, calls in bursts, odd tools and broken Config.xml

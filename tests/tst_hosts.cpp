@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // Hosts as they are met in the field: they call back into the plugin from
 // inside its own signals and events, hand it odd parents, install it over
 // data files that are not what they should be, and unload it while its dialog

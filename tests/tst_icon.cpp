@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // The error dialog's warning icon, read from the host's folder: any size fits
 // its box, a new file in its place is seen, a broken or hostile file gives the
 // empty icon, and the pixels follow the device pixel ratio. The plugin loaded

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // The Windows icon as a reader of .ico files sees it: tools/icongen writes
 // the file, this suite takes it apart byte by byte, as Windows does, and
 // compares every image with the PNG that icongen renders at that size.

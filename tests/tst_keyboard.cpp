@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // The error dialog by keyboard and screen reader, as the host gets it: the
 // focus, Enter, access keys in every language, Ctrl+C, and what a screen
 // reader reads and hears. The plugin loaded with QPluginLoader, the dialog

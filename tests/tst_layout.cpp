@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // The error dialog's layout as the host gets it: its frame and the places of
 // its parts in either reading direction, and every shipped message whole with
 // both buttons, at each DPI and scaling a host may set up. The plugin loaded

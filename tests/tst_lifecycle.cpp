@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // The error dialog's life as the host drives it: the trace of a show, shows
 // without a parent, every way of closing, shows one over the other and many
 // without an event loop, hiding, a Diagnose that fails, the main window

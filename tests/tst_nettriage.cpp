@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // The sample diagnostic tool as the plugin starts it: a program of its own,
 // speaking the user's language from its own catalogs.
 #include <QFile>

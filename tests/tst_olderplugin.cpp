@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // A plugin built against an older Qt of the same major (Debian 12's Qt 6.4 or
 // 5.15.8) in a host built against a newer one (Debian 13's Qt 6.8 or
 // 5.15.15): hosts are built and upgraded on their own schedule, so this is

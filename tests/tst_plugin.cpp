@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // The plugin object as the host sees it: loaded from the build tree with
 // QPluginLoader, reached through the host interfaces only.
 #include "PluginFixture.h"

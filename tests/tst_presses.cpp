@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // One press, one outcome. Mouse and key input that reaches Qt while the GUI
 // thread is busy is delivered later, one event after the other, even to a
 // dialog hidden, rejected or replaced in between. The suite queues such input

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // The error dialog on more than one screen and at other text sizes, as a
 // host gets it: moved to a screen of another DPI and back, shown on the
 // second screen, its screen unplugged, the application font, style sheet or

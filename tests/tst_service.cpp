@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // The error-handling service without its dialog: the singleton, the recorded
 // error, Config.xml and starting the diagnostic tool.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // What the error dialog says, as the host gets it: title, buttons, message and
 // code line in each language, whatever the host reports; the tool tip of a
 // message that does not fit; texts the mouse selects without the dialog

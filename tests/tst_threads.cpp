@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // A host whose worker thread reports an error and calls the plugin from
 // there, while the GUI thread serves events or waits for that worker.
 // Widgets, timers and windows belong to the GUI thread: every call that would

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // What a host's own message handler receives from the service: every kind of
 // line the service writes, with the context it arrives in. A host routes by
 // category, so each line must come in the default category and carry no

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The dialogs ours is held against, in their cheapest honest form: the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // The first error dialog of a process, the one a user actually waits for,
 // against the first QMessageBox and the first KMessageDialog with the same
 // content and the same icon file, over two host windows.

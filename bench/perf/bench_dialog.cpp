@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // Times the error dialog, as a host reaches it, against a QMessageBox that
 // shows the same over the same window: one with its texts from the catalog
 // and its icon scaled on every show (box), one with literal texts and the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // What loading the plugin costs a host at start-up.
 //
 //   bench_load --load    a widgets host that loads the plugin and asks it for

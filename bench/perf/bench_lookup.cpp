@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // Times the diagnostic tool's lookup in Config.xml: the file the build writes,
 // and one of 1 MiB with the element at its very end.
 //

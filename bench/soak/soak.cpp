@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // Soak program: loads the plugin like the host and, for many cycles, reports
 // an error, shows the dialog over a main window and makes it go away again:
 // the window closed, Cancel clicked or Diagnose clicked, in turn. Every 1000

@@ -1,3 +1,6 @@
+; SPDX-FileCopyrightText: 2026 Quillfen
+; SPDX-License-Identifier: MIT
+
 ; Included by the installer script CPack writes (CPACK_NSIS_DEFINES).
 ;
 ; Config.xml names the installed diagnostic tool; only the installer knows the

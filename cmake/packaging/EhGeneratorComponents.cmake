@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
+
 # Read by cpack once per generator: the installer takes the application
 # folder alone (the components without a name of their own), the ZIP
 # everything, the sdk component with it.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
+
 # CPack, before it packs the staged tree. The Config.xml `cmake --install`
 # wrote names NetTriage in the staging folder, a path of the build machine.
 # The installer carries the shipped one and writes the real one when it

@@ -1,3 +1,6 @@
+; SPDX-FileCopyrightText: 2026 Quillfen
+; SPDX-License-Identifier: MIT
+
 ; Included by the installer script CPack writes (CPACK_NSIS_DEFINES).
 ;
 ; An upgrade in place. A copy of the package installed before, of any version,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // A host of the error-report plugin in one file: it loads the plugin, a
 // worker thread records an error, the GUI thread shows it over the main
 // window, and the host reacts when the user presses Diagnose.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QtGlobal> // QMessageLogger

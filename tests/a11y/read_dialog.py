@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 """Reads the error dialog of the demo host over AT-SPI, as a screen reader
 does, and checks what a blind user would hear: the dialog's role and name
 (the title once), the message and the error-code line, the buttons in the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # Runs an AT-SPI client against a Qt program the way a screen reader meets
 # it on a desktop: a private X server, a D-Bus session bus, the
 # accessibility bus with its registry, and the bus address on the root

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // Runs the demo host as a child process, the way a user or a script does,
 // against the plugin as it was built.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // libFuzzer target: arbitrary bytes as the plugin's Config.xml.
 //
 // Every input goes through TriageConfig::readNetTriagePath() on a

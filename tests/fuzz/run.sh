@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # Runs the libFuzzer target fuzz_config for a bounded time on the seed
 # corpus and what earlier runs found. Any finding (crash, leak, timeout,
 # out-of-memory) fails the run and leaves its input in

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # scripts/check-deployed.sh must pass the tree `cmake --install` gives, and
 # fail, naming the DLL, for a copy of it that lacks one.
 #

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # Both packages carry the licence texts of everything they hold, beside
 # their files, as the source has them, and the installer's licence page
 # shows them all.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # What Windows shows of the PE files of the packages, read with
 # pe_resources.py.
 #

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 """Prints the icon a Windows shortcut (.lnk) names: "ICON_PATH,INDEX", or
 nothing when it names none (the shell then takes the target's first icon).
 

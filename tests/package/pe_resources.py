@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 """Reads what Windows shows of a PE file: its subsystem, its version resource
 and the sizes of its first icon group.
 

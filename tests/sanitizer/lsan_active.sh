@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # A run that cannot see leaks would pass for the wrong reason: LeakSanitizer
 # gives up under ptrace (a debugger, strace) and in some containers. Proves,
 # with the build's compiler and the suite's sanitizer options, that a leak is

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // The way scripts/tsan.sh's ThreadSanitizer once died on its own: a thread's
 // block of a loaded library's thread-local data that starts 16 bytes past a
 // 4 KiB boundary, after a malloc chunk whose bytes read as a block header of

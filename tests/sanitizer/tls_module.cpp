@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // A library with thread-local data, loaded with dlopen as the plugin is:
 // each thread's block of it comes from malloc.
 #include <cstdint>

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # Runs a test program on two screens side by side, as Qt 5 sees a desktop of
 # two monitors: Xvfb with two Xinerama screens, the second scaled by Qt to
 # 125 % (a device pixel ratio of 1.25, its fonts at 77 DPI: Qt 5 does not

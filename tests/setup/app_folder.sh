@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # A configuration's folder of a multi-config build (as Visual Studio's lay it
 # out) is a whole application folder: the programs, core, the plugin with its
 # data files and a Config.xml that names this folder's tool; and the demo host

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # The docs check must pass on the checkout's own README.md and docs/, and
 # fail, naming the line, on a copy of them with one planted fault each: a
 # folder of the build machine written as the document's own place, a link

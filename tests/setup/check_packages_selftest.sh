@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # The package check must fail, naming the package, for a copy of setup.sh that
 # lacks one the build or the tests need.
 #

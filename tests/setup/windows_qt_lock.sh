@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # scripts/windows-qt.sh and a build of the same prefix in another run: while
 # that one holds the prefix's lock, with the prefix half installed, a second
 # run waits, leaves the prefix alone, and takes it once the first made it

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // What the tests need that the two Qt majors spell differently.

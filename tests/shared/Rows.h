@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Families of cases written once, so a new case runs at every level that

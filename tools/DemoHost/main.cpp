@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // Stand-in for the dial-up manager that drives the error-handling plugin;
 // see --help.
 

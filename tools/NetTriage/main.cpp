@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // NetTriage: explains a dial-up error code and the first steps to try.
 // Started detached by the error dialog with one argument, the code in decimal.
 

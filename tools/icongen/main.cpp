@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 // Renders the warning icon: the one shipped in data/warning.png, and the
 // Windows icon of the programs and the installer, made at build time.
 // Usage: icongen OUT.png [SIZE]

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillfen
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The programs a user starts are GUI-subsystem programs on Windows, so that
