@@ -3,9 +3,12 @@
 #include "core_export.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
+class QScreen;
 class QVBoxLayout;
+class QWindow;
 
 // What a framed dialog is for; decides nothing but its frame's accent.
 enum enWidgetType
@@ -33,7 +36,28 @@ public:
 
     enWidgetType widgetType() const { return m_enType; }
 
+    // The one rule for the sizes of the framed dialogs, which are given in
+    // pixels for 96 DPI and the 9-point UI font: the factor they take for
+    // `widget`, from the DPI its fonts are laid out at on the screen where
+    // it is (before its window exists, on its parent window's screen, where
+    // it will show) and from the size of its font against 9 points. A font
+    // smaller than that never shrinks them below the DPI's own factor.
+    static qreal layoutScale(const QWidget* widget);
+    // `pixels` given for 96 DPI and 9 points, at `scale`.
+    static int scaled(int pixels, qreal scale) { return qRound(pixels * scale); }
+
+    // The factor the frame is laid out at now.
+    qreal frameScale() const { return m_frameScale; }
+    // Lays the frame out for its screen and font as they are now, and tells
+    // the body through frameScaleChanged(). Done by itself, once per change,
+    // whenever the screen, its DPI or device pixel ratio, the font or the
+    // style change; called by the maker of the body before the first show.
+    void updateFrameScale();
+
 signals:
+    // The frame was laid out again, at frameScale(): what the body sized
+    // by the rule is sized again.
+    void frameScaleChanged();
     // Emitted once whenever the dialog closes: through close() (a shown or a
     // hidden dialog) or through accept(), reject() or done().
     void dlgCloseEvent();
@@ -42,13 +66,25 @@ public:
     void done(int result) override;
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void holdFrameFont();
+    void watchWindow();
+    void scheduleFrameUpdate(bool always);
+
     QVBoxLayout* m_pFrameLayout = nullptr;
     QLabel* m_pTitleLabel = nullptr;
     QWidget* m_pMainWidget = nullptr;
     enWidgetType m_enType;
     bool m_bInCloseEvent = false;
+    qreal m_frameScale = 0;
+    qreal m_frameDpr = 0;
+    bool m_bUpdatePending = false;
+    bool m_bUpdateAlways = false;
+    bool m_bFontHeld = false;
+    QPointer<QScreen> m_pWatchedScreen;
+    QPointer<QWindow> m_pWatchedWindow;
 };

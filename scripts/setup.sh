@@ -43,6 +43,7 @@ test_packages=(
     # The Linux suites on Debian 13 (scripts/test-debian13.sh): its base
     # system, made here.
     debootstrap
+    fonts-open-sans                   # tst_screens: a font with the line spacing of Windows' UI font
 )
 
 list=${1:-test}

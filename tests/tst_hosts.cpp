@@ -1074,32 +1074,38 @@ void tst_Hosts::toolCannotStart()
 // library, which stays loaded. Keys, a copy request, painting and closing
 // must not reach code of the unloaded library; nor may the identity strings
 // the host kept.
-// The host's application font reaches the dialog. Point sizes above the
-// frame's 9 points are held to it; a font set in pixels, or one whose lines
-// are taller than the UI font's (what a substitute font gives where the UI
-// font is missing), must not squeeze a text out of sight: every text keeps
-// at least one whole line, and the dialog grows only when it has to.
+// The host's application font reaches the dialog, and the dialog grows with
+// it: its sizes are given for 9 points, and a larger font takes them up by
+// its size against that (a font set in pixels by the points it comes to).
+// Where a font's lines are taller than the UI font's (what a substitute font
+// gives where the UI font is missing), no text is squeezed out of sight:
+// every text keeps at least one whole line, and the dialog grows beyond the
+// rule only when it has to.
 void tst_Hosts::hostFonts_data()
 {
     QTest::addColumn<QFont>("font");
-    // Whether the dialog keeps its size (false), must grow (true), or may
-    // do either, as the font's lines come out on this system (no value).
+    // The factor the sizes take: the font's size against 9 points.
+    QTest::addColumn<qreal>("scale");
+    // Whether the dialog keeps the rule's height (false), must grow (true),
+    // or may do either, as the font's lines come out on this system (no value).
     QTest::addColumn<QVariant>("grows");
 
-    QTest::newRow("the UI font") << QApplication::font() << QVariant(false);
+    // Qt 5's own 12 points where no desktop gives a font is held to 9.
+    QTest::newRow("the UI font") << QApplication::font() << 1.0 << QVariant(false);
     QFont large = QApplication::font();
     large.setPointSizeF(20);
-    QTest::newRow("20 points: held to 9") << large << QVariant(false);
+    QTest::newRow("20 points") << large << 20 / 9.0 << QVariant();
     QFont font = QApplication::font();
-    font.setPixelSize(24);
-    QTest::newRow("24 pixels") << font << QVariant();
+    font.setPixelSize(24); // 18 points at 96 DPI
+    QTest::newRow("24 pixels") << font << 2.0 << QVariant();
     font.setPixelSize(40);
-    QTest::newRow("40 pixels") << font << QVariant(true);
+    QTest::newRow("40 pixels") << font << 30 / 9.0 << QVariant();
 }
 
 void tst_Hosts::hostFonts()
 {
     QFETCH(QFont, font);
+    QFETCH(qreal, scale);
     QFETCH(QVariant, grows);
 
     const QFont saved = QApplication::font();
@@ -1117,8 +1123,9 @@ void tst_Hosts::hostFonts()
     QVERIFY(dialog);
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
 
-    // The suite runs at 96 DPI, where the dialog is laid out at 385 x 156.
-    const QSize designed(385, 156);
+    // The suite runs at 96 DPI, where the dialog is laid out at 385 x 156
+    // for 9 points.
+    const QSize designed(qRound(385 * scale), qRound(156 * scale));
     QVERIFY2(dialog->width() >= designed.width() && dialog->height() >= designed.height(),
         qPrintable(QStringLiteral("%1 x %2").arg(dialog->width()).arg(dialog->height())));
     QCOMPARE(dialog->minimumSize(), dialog->maximumSize());

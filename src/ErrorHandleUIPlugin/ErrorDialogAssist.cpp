@@ -142,8 +142,11 @@ ErrorDialogAssist::ErrorDialogAssist(
     , m_pBody(messageLabel->parentWidget())
     , m_pMessageObject(messageLabel)
     , m_pCodeObject(codeLabel)
+    , m_pBodyObject(messageLabel->parentWidget())
 {
     dialog->installEventFilter(this);
+    if (m_pBody)
+        m_pBody->installEventFilter(this);
     messageLabel->installEventFilter(this);
     codeLabel->installEventFilter(this);
 }
@@ -249,6 +252,11 @@ bool ErrorDialogAssist::eventFilter(QObject* watched, QEvent* event)
             QAccessibleEvent alert(m_pDialog.data(), QAccessible::Alert);
             QAccessible::updateAccessibility(&alert);
         }
+    } else if (watched == m_pBodyObject) {
+        // A new text, font or style lays the body out again, and the label
+        // may keep its size: the tip follows the text as it is laid out then.
+        if (event->type() == QEvent::LayoutRequest)
+            scheduleToolTip();
     } else if (watched == m_pMessageObject || watched == m_pCodeObject) {
         switch (event->type()) {
         case QEvent::Enter:
@@ -258,6 +266,10 @@ bool ErrorDialogAssist::eventFilter(QObject* watched, QEvent* event)
         case QEvent::Resize:
             if (watched == m_pMessageObject && m_pMessageLabel)
                 updateToolTip();
+            break;
+        case QEvent::FontChange:
+            if (watched == m_pMessageObject)
+                scheduleToolTip();
             break;
         default:
             break;
@@ -317,6 +329,26 @@ std::optional<bool> clippedByLayout(QLabel* label)
 
 } // namespace
 
+void ErrorDialogAssist::scheduleToolTip()
+{
+    if (m_bToolTipPending)
+        return;
+    m_bToolTipPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_bToolTipPending = false;
+            // Most layout passes change nothing the tip depends on.
+            QLabel* label = m_pMessageLabel;
+            if (label
+                && (label->text() != m_tipText || label->font() != m_tipFont
+                    || label->size() != m_tipSize
+                    || label->textInteractionFlags() != m_tipFlags))
+                updateToolTip();
+        },
+        Qt::QueuedConnection);
+}
+
 void ErrorDialogAssist::updateToolTip()
 {
     QLabel* label = m_pMessageLabel;
@@ -330,6 +362,10 @@ void ErrorDialogAssist::updateToolTip()
             room, int(label->alignment()) | Qt::TextWordWrap, text);
         clipped = needed.height() > room.height() || needed.width() > room.width();
     }
+    m_tipText = text;
+    m_tipFont = label->font();
+    m_tipSize = label->size();
+    m_tipFlags = label->textInteractionFlags();
     // Rich text so that the tip wraps; the message itself stays plain.
     label->setToolTip(clipped ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : QString());
 }

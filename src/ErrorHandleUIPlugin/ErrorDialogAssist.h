@@ -55,6 +55,7 @@ protected:
 
 private:
     void makeSelectable(const QObject* watched);
+    void scheduleToolTip();
     void updateToolTip();
     QString selectedText() const;
 
@@ -67,4 +68,11 @@ private:
     // being destroyed, when a cast to their class is no longer valid.
     const QObject* m_pMessageObject;
     const QObject* m_pCodeObject;
+    const QObject* m_pBodyObject;
+    bool m_bToolTipPending = false;
+    // What the tip was last worked out for.
+    QString m_tipText;
+    QFont m_tipFont;
+    QSize m_tipSize;
+    Qt::TextInteractionFlags m_tipFlags;
 };

@@ -15,31 +15,43 @@ namespace {
 constexpr int kDialogWidth = 385;
 constexpr int kDialogHeight = 156;
 constexpr int kIconSize = 48;
+constexpr int kMargin = 9;
+constexpr int kSpacing = 3;
+constexpr int kIconGap = 15;
 
-// The framed dialogs are laid out in pixels for 96 DPI, and keep to their
-// text as they do there: the sizes follow the DPI the fonts are laid out
-// at, however the host set scaling up. Without Qt's scaling that is the
-// screen's DPI (120 at 125 %); with it, what the rounded device pixel ratio
-// leaves over (120 at 125 % with a ratio of 1, 108 at 225 % with 2), or 96
-// when the ratio takes all of it. Qt multiplies by the ratio itself.
-qreal dpiScale(const QWidget* widget)
+// Margins, spacings and the icon at the frame's scale. The icon is rendered
+// for the screen's pixel density; Qt multiplies the logical sizes by it.
+void applyScale(ExtendDialog* dialog, QLabel* iconLabel, QGridLayout* grid, QVBoxLayout* main,
+    const QString& iconPath)
 {
-    return widget->logicalDpiY() / 96.0;
-}
-
-int scaled(int pixels, qreal scale)
-{
-    return qRound(pixels * scale);
+    const qreal scale = dialog->frameScale();
+    const int margin = ExtendDialog::scaled(kMargin, scale);
+    main->setContentsMargins(margin, margin, margin, margin);
+    if (QSpacerItem* spacing = main->count() > 1 ? main->itemAt(1)->spacerItem() : nullptr) {
+        const int height = ExtendDialog::scaled(kSpacing, scale);
+        spacing->changeSize(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        main->invalidate();
+    }
+    grid->setHorizontalSpacing(ExtendDialog::scaled(kIconGap, scale));
+    const qreal dpr = qMax<qreal>(1.0, dialog->devicePixelRatioF());
+    const int iconSize = ExtendDialog::scaled(kIconSize, scale);
+    const QPixmap current = iconLabel->pixmap(Qt::ReturnByValue);
+    if (iconLabel->size() != QSize(iconSize, iconSize) || current.devicePixelRatio() != dpr
+        || current.isNull()) {
+        iconLabel->setPixmap(WarningIcon::pixmap(iconPath, iconSize, dpr));
+        iconLabel->setFixedSize(iconSize, iconSize);
+    }
 }
 
 } // namespace
 
 namespace ErrorDialogFrame {
 
-void setFixedSize(QDialog* dialog)
+void setFixedSize(ExtendDialog* dialog)
 {
-    const qreal scale = dpiScale(dialog);
-    dialog->setFixedSize(scaled(kDialogWidth, scale), scaled(kDialogHeight, scale));
+    const qreal scale = dialog->frameScale();
+    dialog->setFixedSize(
+        ExtendDialog::scaled(kDialogWidth, scale), ExtendDialog::scaled(kDialogHeight, scale));
 }
 
 Widgets build(ExtendDialog* dialog, const QString& iconPath, const QString& iconName)
@@ -62,11 +74,8 @@ Widgets build(ExtendDialog* dialog, const QString& iconPath, const QString& icon
 
     dialog->AddMainWidget(pMainWidget);
     pMainWidget->setLayout(w.mainLayout);
-    const qreal scale = dpiScale(dialog);
-    const int margin = scaled(9, scale);
-    w.mainLayout->setContentsMargins(margin, margin, margin, margin);
     w.mainLayout->addLayout(w.gridLayout);
-    w.mainLayout->addSpacing(scaled(3, scale));
+    w.mainLayout->addSpacing(kSpacing);
     w.mainLayout->addLayout(w.buttonLayout);
 
     w.messageLabel->setWordWrap(true);
@@ -84,16 +93,11 @@ Widgets build(ExtendDialog* dialog, const QString& iconPath, const QString& icon
     w.diagnoseButton->setFocus(Qt::OtherFocusReason);
     w.cancelButton->setObjectName(QLatin1String("ErrorHandle_buttonCancel"));
 
-    // Rendered for the screen's pixel density, laid out at 48 x 48 (at 96 DPI).
-    const qreal dpr = qMax<qreal>(1.0, dialog->devicePixelRatioF());
-    const int iconSize = scaled(kIconSize, dpiScale(dialog));
-    w.iconLabel->setPixmap(WarningIcon::pixmap(iconPath, iconSize, dpr));
-    w.iconLabel->setFixedSize(iconSize, iconSize);
+    applyScale(dialog, w.iconLabel, w.gridLayout, w.mainLayout, iconPath);
     w.iconLabel->setAccessibleName(iconName);
 
     w.gridLayout->setAlignment(Qt::AlignVCenter);
     w.gridLayout->addWidget(w.iconLabel, 0, 0, 2, 1);
-    w.gridLayout->setHorizontalSpacing(15);
     w.gridLayout->addWidget(w.messageLabel, 0, 1, 1, 1);
     w.gridLayout->addWidget(w.errorCodeLabel, 1, 1, 1, 1);
     w.buttonLayout->setAlignment(Qt::AlignRight);
@@ -106,11 +110,43 @@ Widgets build(ExtendDialog* dialog, const QString& iconPath, const QString& icon
 // (one set in pixels, a substitute with a large line spacing) would squeeze
 // the message and the code line out of sight. The width stays: a long
 // message wraps, or is cut and offered whole.
-void fitHeight(QDialog* dialog)
+void fitHeight(ExtendDialog* dialog)
 {
+    // A style sheet gives its fonts and paddings on polish, which show()
+    // would do; the frame is laid out again if they change its scale.
+    dialog->ensurePolished();
+    if (ExtendDialog::layoutScale(dialog) != dialog->frameScale()) {
+        dialog->updateFrameScale();
+        return;
+    }
     const int neededHeight = dialog->minimumSizeHint().height();
     if (neededHeight > dialog->height())
         dialog->setFixedHeight(neededHeight);
+}
+
+Follower::Follower(
+    QObject* owner, ExtendDialog* dialog, const Widgets& widgets, const QString& iconPath)
+    : QObject(owner)
+    , m_pDialog(dialog)
+    , m_pIconLabel(widgets.iconLabel)
+    , m_pGridLayout(widgets.gridLayout)
+    , m_pMainLayout(widgets.mainLayout)
+    , m_iconPath(iconPath)
+{
+    connect(dialog, &ExtendDialog::frameScaleChanged, this, &Follower::refit);
+    connect(dialog, &QObject::destroyed, this, &QObject::deleteLater);
+}
+
+// One fixed size at any moment: the rule's, grown to what the texts need.
+void Follower::refit()
+{
+    if (!m_pDialog || !m_pIconLabel || !m_pGridLayout || !m_pMainLayout)
+        return;
+    applyScale(m_pDialog, m_pIconLabel, m_pGridLayout, m_pMainLayout, m_iconPath);
+    setFixedSize(m_pDialog);
+    const int neededHeight = m_pDialog->minimumSizeHint().height();
+    if (neededHeight > m_pDialog->height())
+        m_pDialog->setFixedHeight(neededHeight);
 }
 
 } // namespace ErrorDialogFrame

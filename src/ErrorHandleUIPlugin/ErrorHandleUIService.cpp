@@ -481,8 +481,9 @@ bool ErrorHandleUIService::createMainFrame(ExtendDialog* dialog)
         return false;
     }
 
-    const ErrorDialogFrame::Widgets widgets = ErrorDialogFrame::build(
-        dialog, pluginDataFile("warning.png"), translate(QLatin1String("IDS_ICON_WARNING")));
+    const QString iconPath = pluginDataFile("warning.png");
+    const ErrorDialogFrame::Widgets widgets
+        = ErrorDialogFrame::build(dialog, iconPath, translate(QLatin1String("IDS_ICON_WARNING")));
     m_pIconLabel = widgets.iconLabel;
     m_pMessageLabel = widgets.messageLabel;
     m_pErrorCodeLabel = widgets.errorCodeLabel;
@@ -499,6 +500,7 @@ bool ErrorHandleUIService::createMainFrame(ExtendDialog* dialog)
     // filters off the dialog.
     new ErrorDialogAssist(this, dialog, m_pMessageLabel, m_pErrorCodeLabel, m_pButtonLayout);
     new DialogOutcome(this, dialog, {m_pDiagnoseButton, m_pCancelButton});
+    new ErrorDialogFrame::Follower(this, dialog, widgets, iconPath);
 
     Trace::exit("createMainFrame");
     return true;
