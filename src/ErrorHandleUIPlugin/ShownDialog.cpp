@@ -47,13 +47,12 @@ void ShownDialog::setBody(const ErrorDialogFrame::Widgets& widgets, const QStrin
     ExtendDialog* pDialog = dialog();
     if (!pDialog)
         return;
-    m_body = widgets;
     // Children of this object: deleted with it, which takes their event
     // filters off the dialog.
     m_pAssist = new ErrorDialogAssist(
         this, pDialog, widgets.messageLabel, widgets.errorCodeLabel, widgets.buttonLayout);
-    m_pOutcome = new DialogOutcome(this, pDialog, {widgets.diagnoseButton, widgets.cancelButton});
-    m_pFit = new ErrorDialogFrame::Follower(this, pDialog, widgets, iconPath);
+    new DialogOutcome(this, pDialog, {widgets.diagnoseButton, widgets.cancelButton});
+    new ErrorDialogFrame::Follower(this, pDialog, widgets, iconPath);
 }
 
 void ShownDialog::setError(int code, const QString& message)
@@ -71,11 +70,6 @@ DialogUseWatch* ShownDialog::useWatch() const
 ErrorDialogAssist* ShownDialog::assist() const
 {
     return m_pAssist;
-}
-
-DialogOutcome* ShownDialog::outcome() const
-{
-    return m_pOutcome;
 }
 
 void ShownDialog::leaveToUser()

@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QString>
 
-class DialogOutcome;
 class DialogUseWatch;
 class ErrorDialogAssist;
 class ExtendDialog;
@@ -34,10 +33,10 @@ public:
     void fixSize();
     void fitHeight();
 
-    // The body that was built in the dialog: its helpers are made for it,
-    // the icon read from `iconPath` again when the frame's scale changes.
+    // The body that was built in the dialog: its helpers (outcome, assist,
+    // fit) are made for it, children of this object, the icon read from
+    // `iconPath` again when the frame's scale changes.
     void setBody(const ErrorDialogFrame::Widgets& widgets, const QString& iconPath);
-    const ErrorDialogFrame::Widgets& body() const { return m_body; }
 
     // The error the dialog shows, which its Diagnose button starts the tool
     // with: the code as recorded then, the message as translated then.
@@ -48,20 +47,16 @@ public:
 
     DialogUseWatch* useWatch() const;
     ErrorDialogAssist* assist() const;
-    DialogOutcome* outcome() const;
 
     // The dialog is about to be left to the user without this object.
     void leaveToUser();
 
 private:
-    // See DialogHelper: guarded as a widget, compared as an object.
+    // Read through dialog(); compared as an object only.
     QPointer<QObject> m_pDialog;
     const QObject* const m_pDialogObject;
-    ErrorDialogFrame::Widgets m_body;
     QPointer<DialogUseWatch> m_pUseWatch;
     QPointer<ErrorDialogAssist> m_pAssist;
-    QPointer<DialogOutcome> m_pOutcome;
-    QPointer<ErrorDialogFrame::Follower> m_pFit;
     int m_nCode = 0;
     QString m_strMessage;
     bool m_bShowsError = false;
