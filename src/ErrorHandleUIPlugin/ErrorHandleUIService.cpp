@@ -163,13 +163,8 @@ void ErrorHandleUIService::release()
 void ErrorHandleUIService::detachDialogs()
 {
     for (const QPointer<ShownDialog>& shown : std::as_const(m_dialogs)) {
-        ExtendDialog* pDialog = shown ? shown->dialog() : nullptr;
-        if (!pDialog)
-            continue;
-        disconnect(pDialog, nullptr, this, nullptr);
-        for (QPushButton* pButton : pDialog->findChildren<QPushButton*>())
-            disconnect(pButton, nullptr, this, nullptr);
-        shown->leaveToUser();
+        if (shown)
+            shown->leaveToUser(this);
     }
 }
 

@@ -72,8 +72,14 @@ ErrorDialogAssist* ShownDialog::assist() const
     return m_pAssist;
 }
 
-void ShownDialog::leaveToUser()
+void ShownDialog::leaveToUser(const QObject* service)
 {
+    ExtendDialog* pDialog = dialog();
+    if (!pDialog)
+        return;
+    disconnect(pDialog, nullptr, service, nullptr);
+    for (QPushButton* pButton : pDialog->findChildren<QPushButton*>())
+        disconnect(pButton, nullptr, service, nullptr);
     if (m_pAssist)
         m_pAssist->leaveToUser();
 }

@@ -48,8 +48,10 @@ public:
     DialogUseWatch* useWatch() const;
     ErrorDialogAssist* assist() const;
 
-    // The dialog is about to be left to the user without this object.
-    void leaveToUser();
+    // The dialog is about to be left to the user without this object: it
+    // keeps no connection to `service`, and what the helpers would have
+    // done on the user's move is done now.
+    void leaveToUser(const QObject* service);
 
 private:
     // Read through dialog(); compared as an object only.
