@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillfen
+# SPDX-License-Identifier: MIT
 # Every file of code in the tree names its licence and copyright holder in
 # its first lines, as SPDX tags; data files (catalogs, pictures, sample
 # Config.xml files, presets) are covered by REUSE.toml.

@@ -14,24 +14,10 @@ class QDialog;
 // dialog: a dialog may outlive the code of its helpers (the library that
 // holds them unloaded), and deleting a child of the dialog while Qt walks its
 // children (in a host handler of one of its events) would break that walk.
-// A helper goes with its dialog, and is found again by its owner and dialog.
+// A helper goes with its dialog; the dialog's ShownDialog holds it.
 class DialogHelper : public QObject
 {
     Q_OBJECT
-public:
-    // The helper of class `Helper` that serves `dialog` among `owner`'s
-    // children; null if none.
-    template <class Helper> static Helper* of(const QObject* owner, const QObject* dialog)
-    {
-        if (!owner || !dialog)
-            return nullptr;
-        for (Helper* helper : owner->findChildren<Helper*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (static_cast<const DialogHelper*>(helper)->serves(dialog))
-                return helper;
-        }
-        return nullptr;
-    }
-
 protected:
     DialogHelper(QObject* owner, QDialog* dialog);
 
@@ -41,7 +27,4 @@ protected:
     // For telling the dialog apart from other watched objects, for the same
     // reason: compared only.
     const QObject* const m_pDialogObject;
-
-private:
-    bool serves(const QObject* dialog) const { return m_pDialog && m_pDialogObject == dialog; }
 };

@@ -25,11 +25,6 @@ public:
     // the owner and leave a plain dialog.
     DialogOutcome(QObject* owner, QDialog* dialog, const QList<QWidget*>& buttons);
 
-    static DialogOutcome* of(const QObject* owner, const QObject* dialog)
-    {
-        return DialogHelper::of<DialogOutcome>(owner, dialog);
-    }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };

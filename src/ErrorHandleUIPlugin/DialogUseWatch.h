@@ -25,11 +25,6 @@ public:
     // host's.
     DialogUseWatch(QObject* owner, QDialog* dialog);
 
-    static DialogUseWatch* of(const QObject* owner, const QObject* dialog)
-    {
-        return DialogHelper::of<DialogUseWatch>(owner, dialog);
-    }
-
     // From now on notes whatever reaches the dialog outside a Guard. Called
     // once the service has shown and placed it.
     void start();

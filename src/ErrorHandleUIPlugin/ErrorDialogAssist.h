@@ -28,11 +28,6 @@ public:
     // a dialog left to the user reads with Qt's own ones.
     ~ErrorDialogAssist() override;
 
-    static ErrorDialogAssist* of(const QObject* owner, const QObject* dialog)
-    {
-        return DialogHelper::of<ErrorDialogAssist>(owner, dialog);
-    }
-
     // The report as it is copied: title, message and error-code line.
     QString reportText() const;
 

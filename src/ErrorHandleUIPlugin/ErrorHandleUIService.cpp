@@ -6,7 +6,6 @@
 #include "BoundedText.h"
 #include "Change.h"
 #include "CommonUtils.h"
-#include "DialogOutcome.h"
 #include "DialogUseWatch.h"
 #include "DialupCloser.h"
 #include "ErrorDialogAssist.h"
@@ -15,6 +14,7 @@
 #include "ExtendDialog.h"
 #include "GuiThread.h"
 #include "ReplacedDialog.h"
+#include "ShownDialog.h"
 #include "TriageConfig.h"
 #include "TriageLaunch.h"
 
@@ -37,8 +37,6 @@ const char kPluginName[] = "ErrorHandleUIPlugin";
 constexpr int kCloseTimerMs = 500;
 // Marks the dialogs of this plugin, so that none is taken as a host window.
 const char kDialogMark[] = "errorHandleDialog";
-// The error code a dialog shows, which its Diagnose button starts the tool with.
-const char kDialogCode[] = "errorHandleCode";
 
 bool isErrorDialog(const QWidget* widget)
 {
@@ -54,6 +52,11 @@ QWidget* hostParent(QWidget* parent)
     while (widget && isErrorDialog(widget->window()))
         widget = widget->window()->parentWidget();
     return widget;
+}
+
+DialogUseWatch* useWatch(const ShownDialog* shown)
+{
+    return shown ? shown->useWatch() : nullptr;
 }
 
 QString pluginDataFile(const char* fileName)
@@ -158,20 +161,26 @@ void ErrorHandleUIService::release()
 }
 
 // A dialog outlives the service and may outlive the plugin library: it keeps
-// no connection to the service, and its helpers, children of the service, go
-// with it. It stays a plain dialog the user can close.
+// no connection to the service, and its ShownDialog, a child of the service,
+// goes with it. It stays a plain dialog the user can close.
 void ErrorHandleUIService::detachDialogs()
 {
-    for (const DialogPointer& dialog : std::as_const(m_dialogs)) {
-        ExtendDialog* pDialog = dialog;
-        if (!pDialog)
-            continue;
-        disconnect(pDialog, nullptr, this, nullptr);
-        for (QPushButton* pButton : pDialog->findChildren<QPushButton*>())
-            disconnect(pButton, nullptr, this, nullptr);
-        if (ErrorDialogAssist* pHelper = ErrorDialogAssist::of(this, pDialog))
-            pHelper->leaveToUser();
+    for (const QPointer<ShownDialog>& shown : std::as_const(m_dialogs)) {
+        if (shown)
+            shown->leaveToUser(this);
     }
+}
+
+// What the service keeps of `dialog`, one of its own; null for any other.
+ShownDialog* ErrorHandleUIService::shownDialog(const QObject* dialog) const
+{
+    if (!dialog)
+        return nullptr;
+    for (const QPointer<ShownDialog>& shown : m_dialogs) {
+        if (shown && shown->serves(dialog))
+            return shown;
+    }
+    return nullptr;
 }
 
 ErrorHandleUIService::ErrorHandleUIService()
@@ -274,7 +283,7 @@ bool ErrorHandleUIService::startNetTriage(int code)
     // The dialog makes way for the tool, not for a tool that never came up:
     // then it stays, and the user still has it.
     if (bStarted && m_pMainDialog) {
-        const DialogUseWatch::Guard guard(DialogUseWatch::of(this, m_pMainDialog));
+        const DialogUseWatch::Guard guard(useWatch(shownDialog(m_pMainDialog)));
         m_pMainDialog->hide();
     }
 
@@ -327,11 +336,12 @@ bool ErrorHandleUIService::slotDiagnose()
         return false;
     const QPointer<ExtendDialog> pDialog(
         pPressed ? pPressed : static_cast<ExtendDialog*>(m_pMainDialog));
-    const QVariant shownCode = pDialog ? pDialog->property(kDialogCode) : QVariant();
-    const bool bStarted = startNetTriage(shownCode.isValid() ? shownCode.toInt() : record().code);
-    if (bStarted || m_bReleased || !pDialog || !pDialog->isVisible())
+    const QPointer<ShownDialog> pShown(shownDialog(pDialog));
+    const bool bStarted
+        = startNetTriage(pShown && pShown->showsError() ? pShown->code() : record().code);
+    if (bStarted || m_bReleased || !pDialog || !pDialog->isVisible() || !pShown)
         return bStarted;
-    if (ErrorDialogAssist* pAssist = ErrorDialogAssist::of(this, pDialog))
+    if (ErrorDialogAssist* pAssist = pShown->assist())
         pAssist->showNotice(translate(QLatin1String("IDS_DIAGNOSE_FAILED")));
     return bStarted;
 }
@@ -397,7 +407,10 @@ bool ErrorHandleUIService::showOver(QWidget* parent)
 
     if (m_pMainDialog) {
         const DialogPointer pPrevious = m_pMainDialog;
-        ReplacedDialog::close(pPrevious, this);
+        if (ShownDialog* pShown = shownDialog(pPrevious))
+            ReplacedDialog::close(pShown);
+        else
+            pPrevious->close();
         if (m_bReleased || !pParent)
             return false;
         // A host slot run by that close (or by the deletion) already put up a
@@ -413,15 +426,16 @@ bool ErrorHandleUIService::showOver(QWidget* parent)
         return false;
 
     m_pCloseTimer->start(kCloseTimerMs);
+    const QPointer<ShownDialog> pShown(shownDialog(pDialog));
     {
-        const DialogUseWatch::Guard guard(DialogUseWatch::of(this, pDialog));
+        const DialogUseWatch::Guard guard(useWatch(pShown));
         pDialog->show();
         if (!pDialog)
             return false;
         CommonUtils::MoveCentre(pDialog);
     }
     // What reaches it from now on is not the service's own doing.
-    if (DialogUseWatch* pWatch = DialogUseWatch::of(this, pDialog))
+    if (DialogUseWatch* pWatch = useWatch(pShown))
         pWatch->start();
     return true;
 }
@@ -439,7 +453,7 @@ void ErrorHandleUIService::Hide()
     Busy busy(this);
     Trace::enterShort("Hide");
     if (!m_bReleased && m_pMainDialog) {
-        const DialogUseWatch::Guard guard(DialogUseWatch::of(this, m_pMainDialog));
+        const DialogUseWatch::Guard guard(useWatch(shownDialog(m_pMainDialog)));
         m_pMainDialog->hide();
     }
     Trace::exit("Hide");
@@ -451,23 +465,20 @@ bool ErrorHandleUIService::createMainDialog(QWidget* parent)
     Trace::enter("createMainDialog");
 
     m_pMainDialog = new ExtendDialog(parent, Qt::WindowCloseButtonHint, WIDGET_TYPE_MESSAGE);
-    // Before anything else connects to the dialog: its slots come first.
-    new DialogUseWatch(this, m_pMainDialog);
+    // Before anything else connects to the dialog: its use watch's slots
+    // come first.
+    ShownDialog* pShown = addShownDialog(m_pMainDialog);
     m_pMainDialog->setProperty(kDialogMark, true);
-    m_dialogs.erase(std::remove_if(m_dialogs.begin(), m_dialogs.end(),
-                        [](const DialogPointer& dialog) { return !dialog; }),
-        m_dialogs.end());
-    m_dialogs.append(m_pMainDialog);
     // Texts given to the dialog are never the library's own string literals:
     // a dialog left behind must stay readable once the library is unloaded.
     m_pMainDialog->setWindowTitle(translate(QLatin1String("IDS_TITLE_NAME")));
     m_pMainDialog->setAttribute(Qt::WA_DeleteOnClose);
-    ErrorDialogFrame::setFixedSize(m_pMainDialog);
+    pShown->fixSize();
     m_pMainDialog->setWindowModality(Qt::WindowModal);
 
     createMainFrame(m_pMainDialog);
     setLanguage();
-    ErrorDialogFrame::fitHeight(m_pMainDialog);
+    pShown->fitHeight();
 
     connect(m_pMainDialog, SIGNAL(dlgCloseEvent()), this, SLOT(slotDlgCloseEvent()));
     connect(m_pMainDialog, SIGNAL(rejected()), this, SLOT(slotDlgCloseEvent()));
@@ -499,11 +510,11 @@ bool ErrorHandleUIService::createMainFrame(ExtendDialog* dialog)
     connect(m_pCancelButton, SIGNAL(clicked()), dialog, SLOT(close()));
     connect(m_pDiagnoseButton, SIGNAL(clicked()), this, SLOT(slotDiagnose()));
 
-    // Children of the service: deleted with it, which takes their event
-    // filters off the dialog.
-    new ErrorDialogAssist(this, dialog, m_pMessageLabel, m_pErrorCodeLabel, m_pButtonLayout);
-    new DialogOutcome(this, dialog, {m_pDiagnoseButton, m_pCancelButton});
-    new ErrorDialogFrame::Follower(this, dialog, widgets, iconPath);
+    // A dialog the service did not make gets its object here.
+    ShownDialog* pShown = shownDialog(dialog);
+    if (!pShown)
+        pShown = addShownDialog(dialog);
+    pShown->setBody(widgets, iconPath);
 
     Trace::exit("createMainFrame");
     return true;
@@ -549,7 +560,8 @@ void ErrorHandleUIService::setLanguage()
         m_pMessageLabel->setText(shown);
         ErrorDialogAssist::prepareSelection(m_pMessageLabel);
 
-        m_pMainDialog->setProperty(kDialogCode, shownRecord.code);
+        if (ShownDialog* pShown = shownDialog(m_pMainDialog))
+            pShown->setError(shownRecord.code, message);
         const QString codeLine = translate(QLatin1String("IDS_ERROR_CODE")) + QLatin1Char(' ')
             + QString::number(shownRecord.code);
         m_pErrorCodeLabel->setText(codeLine);
@@ -557,6 +569,17 @@ void ErrorHandleUIService::setLanguage()
         m_pMainDialog->setAccessibleDescription(shown + QLatin1Char('\n') + codeLine);
     }
     Trace::exit("setLanguage");
+}
+
+ShownDialog* ErrorHandleUIService::addShownDialog(ExtendDialog* dialog)
+{
+    m_dialogs.erase(
+        std::remove_if(m_dialogs.begin(), m_dialogs.end(),
+            [](const QPointer<ShownDialog>& shown) { return !shown || !shown->dialog(); }),
+        m_dialogs.end());
+    auto* pShown = new ShownDialog(this, dialog);
+    m_dialogs.append(pShown);
+    return pShown;
 }
 
 QString ErrorHandleUIService::translate(const QString& key)

@@ -21,6 +21,7 @@ class QPushButton;
 class QTimer;
 class QVBoxLayout;
 class QWidget;
+class ShownDialog;
 
 // The one error-handling service of the process: keeps the reported error,
 // shows the error dialog over the host's main window, closes the dial-up
@@ -101,6 +102,8 @@ private:
     bool showOver(QWidget* parent);
     bool startNetTriage(int code);
     ExtendDialog* pressedDialog() const;
+    ShownDialog* shownDialog(const QObject* dialog) const;
+    ShownDialog* addShownDialog(ExtendDialog* dialog);
     bool takesPress(ExtendDialog* dialog) const;
 
     // A guarded pointer to a dialog that reads null once the dialog is in its
@@ -140,9 +143,9 @@ private:
     mutable std::mutex m_recordLock;
     QTimer* m_pCloseTimer = nullptr;
 
-    // Every dialog this service made that still exists, so that none keeps
-    // code of the plugin once the service is gone.
-    QList<DialogPointer> m_dialogs;
+    // What the service keeps of every dialog it made that still exists, so
+    // that none keeps code of the plugin once the service is gone.
+    QList<QPointer<ShownDialog>> m_dialogs;
     // Service operations on the stack, and whether a release waits for them.
     int m_nBusy = 0;
     bool m_bReleased = false;

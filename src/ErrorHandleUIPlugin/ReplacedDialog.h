@@ -3,8 +3,7 @@
 
 #pragma once
 
-class QDialog;
-class QObject;
+class ShownDialog;
 
 // Closes the dialog that a new show replaces. Left to delete itself when the
 // event loop next runs, replaced dialogs pile up under a host that shows
@@ -16,9 +15,9 @@ class QObject;
 // service is still working on, is left to the loop.
 namespace ReplacedDialog {
 
-// Closes `dialog`, whose helpers (DialogUseWatch, ErrorDialogAssist) are
-// children of `owner`, and deletes it with them when it may go at once.
-// Runs host code: the caller checks afterwards what is left.
-void close(QDialog* dialog, QObject* owner);
+// Closes the dialog of `shown`, and deletes it with `shown` (its helpers)
+// when it may go at once. Runs host code: the caller checks afterwards what
+// is left.
+void close(ShownDialog* shown);
 
 } // namespace ReplacedDialog
