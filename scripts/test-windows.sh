@@ -19,7 +19,9 @@
 # test fails, and nothing in the test may try that start again: it is what
 # the test checks. So a failed test that starts programs (CTest label
 # starts_programs) runs once more, whole, and counts only if it fails again;
-# any other failed test counts at once. Each rerun is listed at the end with
+# any other failed test counts at once, unless Wine lost the start of the
+# test program itself: a run that printed nothing at all is a start that
+# never happened, and such a test runs once more too. Each rerun is listed at the end with
 # the first failure of its first run, and kept in BUILD_DIR/reruns.txt for
 # scripts/test.sh's summary: a fault that shows now and then shows there. The
 # Linux suites run every test once.
@@ -109,6 +111,19 @@ first_failure() {
     printf '%s\n' "${line:-no failure line}" | tr -s ' \t' ' ' | cut -c1-240
 }
 
+# Whether a test's run in a ctest log printed nothing: Wine lost the start
+# of the test program itself, before any of its code ran.
+printed_nothing() {
+    awk -v name="$1" '
+        BEGIN { result = 1 }
+        $0 ~ "^[0-9]+/[0-9]+ Test: " { found = ($3 == name); next }
+        found && /^Output:$/ { inside = 1; next }
+        inside && /^-+$/ { next }
+        inside && /^<end of output>$/ { result = 0; exit }
+        inside { exit }
+        END { exit result }' "$2"
+}
+
 reruns="$build/reruns.txt"
 temporary="$build/Testing/Temporary"
 rm -f "$reruns" "$temporary/LastTestsFailed.log"
@@ -119,7 +134,8 @@ if [ "$status" -ne 0 ] && [ -s "$temporary/LastTestsFailed.log" ]; then
     cp "$temporary/LastTest.log" "$build/first-run.log"
     starts=" $(cd "$build" && ctest -N -L '^starts_programs$' | sed -n 's/^ *Test *#[0-9]*: //p' | paste -sd ' ') "
     while IFS=: read -r _ name; do
-        if [ "$test_attempts" -gt 1 ] && [[ "$starts" == *" $name "* ]]; then
+        if [ "$test_attempts" -gt 1 ] &&
+            { [[ "$starts" == *" $name "* ]] || printed_nothing "$name" "$build/first-run.log"; }; then
             rerun+=("$name")
         else
             counted+=("$name")
@@ -127,10 +143,10 @@ if [ "$status" -ne 0 ] && [ -s "$temporary/LastTestsFailed.log" ]; then
     done <"$temporary/LastTestsFailed.log"
 fi
 if [ ${#rerun[@]} -gt 0 ]; then
-    echo "== test-windows.sh: once more, the failed tests that start programs: ${rerun[*]}"
+    echo "== test-windows.sh: once more, the failed tests that start programs or never started: ${rerun[*]}"
     rm -f "$temporary/LastTestsFailed.log"
     pattern="^($(IFS='|'; echo "${rerun[*]}"))\$"
-    (cd "$build" && ctest --output-on-failure -j "$test_jobs" -L '^starts_programs$' -R "$pattern") 2>&1 |
+    (cd "$build" && ctest --output-on-failure -j "$test_jobs" -R "$pattern") 2>&1 |
         tee "$build/rerun.txt" || true
     for name in "${rerun[@]}"; do
         if grep -qx "[0-9]*:$name" "$temporary/LastTestsFailed.log" 2>/dev/null ||
