@@ -176,7 +176,9 @@ void ExtendDialog::scheduleFrameUpdate(bool always)
 void ExtendDialog::watchWindow()
 {
     QWindow* window = windowHandle();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
     const bool moved = window && window == m_pWatchedWindow;
+#endif
     if (window != m_pWatchedWindow) {
         if (m_pWatchedWindow)
             disconnect(m_pWatchedWindow, nullptr, this, nullptr);
