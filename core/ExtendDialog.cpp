@@ -176,6 +176,9 @@ void ExtendDialog::scheduleFrameUpdate(bool always)
 void ExtendDialog::watchWindow()
 {
     QWindow* window = windowHandle();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    const bool moved = window && window == m_pWatchedWindow;
+#endif
     if (window != m_pWatchedWindow) {
         if (m_pWatchedWindow)
             disconnect(m_pWatchedWindow, nullptr, this, nullptr);
@@ -186,6 +189,19 @@ void ExtendDialog::watchWindow()
     QScreen* screen = window ? window->screen() : nullptr;
     if (screen == m_pWatchedScreen)
         return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    // Since 6.6 the widgets take the fonts' DPI from DevicePixelRatioChange,
+    // which a window handed to another screen because its own was unplugged
+    // does not get: their fonts would stay at the old screen's DPI.
+    if (moved && screen) {
+        QList<QWidget*> widgets = findChildren<QWidget*>();
+        widgets.prepend(this);
+        for (QWidget* widget : std::as_const(widgets)) {
+            QEvent change(QEvent::DevicePixelRatioChange);
+            QCoreApplication::sendEvent(widget, &change);
+        }
+    }
+#endif
     if (m_pWatchedScreen)
         disconnect(m_pWatchedScreen, nullptr, this, nullptr);
     m_pWatchedScreen = screen;
