@@ -118,54 +118,7 @@ bool setPlatformConfig(const QJsonObject& config)
 }
 #endif
 
-// The parts of an error dialog, found by object names and by the layout.
-struct Parts
-{
-    explicit Parts(ExtendDialog* d)
-        : dialog(d)
-    {
-        if (!d)
-            return;
-        title = d->findChild<QLabel*>(QStringLiteral("ExtendDialog_labelTitle"));
-        diagnose = d->findChild<QPushButton*>(QStringLiteral("ErrorHandle_buttonDiagnose"));
-        cancel = d->findChild<QPushButton*>(QStringLiteral("ErrorHandle_buttonCancel"));
-        content = diagnose ? diagnose->parentWidget() : nullptr;
-        main = content ? qobject_cast<QVBoxLayout*>(content->layout()) : nullptr;
-        if (main && main->count() == 3) {
-            grid = qobject_cast<QGridLayout*>(main->itemAt(0)->layout());
-            spacer = main->itemAt(1)->spacerItem();
-        }
-        if (grid) {
-            icon = labelAt(0, 0);
-            message = labelAt(0, 1);
-            code = labelAt(1, 1);
-        }
-    }
-    bool complete() const
-    {
-        return dialog && title && diagnose && cancel && content && main && grid && spacer && icon
-            && message && code;
-    }
-
-    QPointer<ExtendDialog> dialog;
-    QLabel* title = nullptr;
-    QPushButton* diagnose = nullptr;
-    QPushButton* cancel = nullptr;
-    QWidget* content = nullptr;
-    QVBoxLayout* main = nullptr;
-    QGridLayout* grid = nullptr;
-    QSpacerItem* spacer = nullptr;
-    QLabel* icon = nullptr;
-    QLabel* message = nullptr;
-    QLabel* code = nullptr;
-
-private:
-    QLabel* labelAt(int row, int column) const
-    {
-        QLayoutItem* item = grid->itemAtPosition(row, column);
-        return item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
-    }
-};
+using Parts = DialogParts;
 
 int at(int pixels, qreal scale)
 {
