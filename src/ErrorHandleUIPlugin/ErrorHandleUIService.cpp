@@ -13,7 +13,6 @@
 #include "ErrorHandleTrace.h"
 #include "ExtendDialog.h"
 #include "GuiThread.h"
-#include "ReplacedDialog.h"
 #include "ShownDialog.h"
 #include "TriageConfig.h"
 #include "TriageLaunch.h"
@@ -35,23 +34,12 @@ const char kContext[] = "ErrorHandleUIPlugin";
 const char kPluginName[] = "ErrorHandleUIPlugin";
 
 constexpr int kCloseTimerMs = 500;
-// Marks the dialogs of this plugin, so that none is taken as a host window.
-const char kDialogMark[] = "errorHandleDialog";
-
-bool isErrorDialog(const QWidget* widget)
+// The dialog whose button sent the signal being handled; null when the call
+// came from anything else.
+ExtendDialog* pressedDialog(QObject* sender)
 {
-    return widget && widget->property(kDialogMark).toBool();
-}
-
-// The widget to build a dialog in for `parent`: a dialog of ours, or a widget
-// inside one, is being closed or will be, and would take the new dialog with
-// it; its own parent window is taken instead.
-QWidget* hostParent(QWidget* parent)
-{
-    QWidget* widget = parent;
-    while (widget && isErrorDialog(widget->window()))
-        widget = widget->window()->parentWidget();
-    return widget;
+    auto* pButton = qobject_cast<QWidget*>(sender);
+    return pButton ? qobject_cast<ExtendDialog*>(pButton->window()) : nullptr;
 }
 
 DialogUseWatch* useWatch(const ShownDialog* shown)
@@ -76,11 +64,11 @@ public:
     explicit Busy(ErrorHandleUIService* service)
         : m_pService(service)
     {
-        ++m_pService->m_nBusy;
+        m_pService->m_operations.enter();
     }
     ~Busy()
     {
-        if (--m_pService->m_nBusy == 0 && m_pService->m_bReleased)
+        if (m_pService->m_operations.leave())
             delete m_pService;
     }
     Q_DISABLE_COPY(Busy)
@@ -88,20 +76,6 @@ public:
 private:
     ErrorHandleUIService* m_pService;
 };
-
-ErrorHandleUIService::DialogPointer& ErrorHandleUIService::DialogPointer::operator=(
-    ExtendDialog* dialog)
-{
-    m_pObject = dialog;
-    return *this;
-}
-
-ErrorHandleUIService::DialogPointer::operator ExtendDialog*() const
-{
-    // The meta-object call is valid in every stage of destruction; it tells a
-    // whole dialog from what is left of one.
-    return qobject_cast<ExtendDialog*>(m_pObject.data());
-}
 
 ErrorHandleUIService* ErrorHandleUIService::s_pInstance = nullptr;
 
@@ -149,38 +123,18 @@ bool ErrorHandleUIService::destroyInstance()
     return true;
 }
 
-void ErrorHandleUIService::release()
-{
-    if (m_bReleased)
-        return;
-    m_bReleased = true;
-    m_pCloseTimer->stop();
-    detachDialogs();
-    if (m_nBusy == 0)
-        delete this;
-}
-
 // A dialog outlives the service and may outlive the plugin library: it keeps
 // no connection to the service, and its ShownDialog, a child of the service,
 // goes with it. It stays a plain dialog the user can close.
-void ErrorHandleUIService::detachDialogs()
+void ErrorHandleUIService::release()
 {
-    for (const QPointer<ShownDialog>& shown : std::as_const(m_dialogs)) {
-        if (shown)
-            shown->leaveToUser(this);
-    }
-}
-
-// What the service keeps of `dialog`, one of its own; null for any other.
-ShownDialog* ErrorHandleUIService::shownDialog(const QObject* dialog) const
-{
-    if (!dialog)
-        return nullptr;
-    for (const QPointer<ShownDialog>& shown : m_dialogs) {
-        if (shown && shown->serves(dialog))
-            return shown;
-    }
-    return nullptr;
+    if (m_operations.released())
+        return;
+    const bool bNow = m_operations.release();
+    m_pCloseTimer->stop();
+    ShownDialog::leaveAllToUser(this);
+    if (bNow)
+        delete this;
 }
 
 ErrorHandleUIService::ErrorHandleUIService()
@@ -193,7 +147,7 @@ ErrorHandleUIService::ErrorHandleUIService()
 ErrorHandleUIService::~ErrorHandleUIService()
 {
     // Again: a dialog may have been made while a release waited.
-    detachDialogs();
+    ShownDialog::leaveAllToUser(this);
     // The host's window owns the dialog, and a shown one stays for the user to
     // close. A hidden one could never be shown or closed again by anyone.
     if (m_pMainDialog && m_pMainDialog->isHidden())
@@ -214,42 +168,11 @@ bool ErrorHandleUIService::checkValid(int errorCode, const QString& message)
 {
     Trace::enter("checkValid");
     if (errorCode != 0) {
-        // The message it replaces is let go outside the lock: it may be large.
-        QString previous = message;
-        QString previousKey = message;
-        QString previousTranslation;
-        {
-            const std::lock_guard<std::mutex> locker(m_recordLock);
-            m_nErrorCode = errorCode;
-            m_strErrorMsg.swap(previous);
-            m_strErrorKey.swap(previousKey);
-            m_strKeyTranslation.swap(previousTranslation);
-            ++m_nRecordSerial;
-        }
+        m_record.set(errorCode, message);
         return true;
     }
     Trace::exit("checkValid");
     return false;
-}
-
-ErrorHandleUIService::Record ErrorHandleUIService::record() const
-{
-    const std::lock_guard<std::mutex> locker(m_recordLock);
-    return {m_nErrorCode, m_strErrorMsg, m_strErrorKey, m_strKeyTranslation, m_nRecordSerial};
-}
-
-void ErrorHandleUIService::translateRecord(
-    quint64 serial, const QString& message, const QString& keyTranslation)
-{
-    QString previous = message;
-    QString previousTranslation = keyTranslation;
-    {
-        const std::lock_guard<std::mutex> locker(m_recordLock);
-        if (serial != m_nRecordSerial)
-            return;
-        m_strErrorMsg.swap(previous);
-        m_strKeyTranslation.swap(previousTranslation);
-    }
 }
 
 bool ErrorHandleUIService::runNetTriage()
@@ -258,7 +181,7 @@ bool ErrorHandleUIService::runNetTriage()
     // before Busy: the count belongs to the GUI thread too.
     if (GuiThread::refuse("runNetTriage", GuiThread::Returns::Result, GuiThread::Enter::Line))
         return false;
-    return startNetTriage(record().code);
+    return startNetTriage(m_record.code());
 }
 
 // The tool started with `code`: the recorded one when the host asks, the one
@@ -267,7 +190,7 @@ bool ErrorHandleUIService::startNetTriage(int code)
 {
     Busy busy(this);
     Trace::enter("runNetTriage");
-    if (m_bReleased) {
+    if (m_operations.released()) {
         Trace::exit("runNetTriage");
         return false;
     }
@@ -283,7 +206,7 @@ bool ErrorHandleUIService::startNetTriage(int code)
     // The dialog makes way for the tool, not for a tool that never came up:
     // then it stays, and the user still has it.
     if (bStarted && m_pMainDialog) {
-        const DialogUseWatch::Guard guard(useWatch(shownDialog(m_pMainDialog)));
+        const DialogUseWatch::Guard guard(useWatch(ShownDialog::of(this, m_pMainDialog)));
         m_pMainDialog->hide();
     }
 
@@ -331,35 +254,22 @@ bool ErrorHandleUIService::slotDiagnose()
     // The dialog whose button was pressed: the tool is told the code the user
     // sees there, not one the host recorded since. Called by anything else,
     // the current dialog's; with no dialog, the recorded one.
-    ExtendDialog* pPressed = pressedDialog();
-    if (pPressed && !takesPress(pPressed))
+    // A press that comes late (queued input, a host's click()) finds the
+    // dialog hidden once the tool has started, rejected or replaced, and must
+    // not start it again.
+    ExtendDialog* pPressed = pressedDialog(sender());
+    if (pPressed && (pPressed != m_pMainDialog || !pPressed->isVisible()))
         return false;
     const QPointer<ExtendDialog> pDialog(
         pPressed ? pPressed : static_cast<ExtendDialog*>(m_pMainDialog));
-    const QPointer<ShownDialog> pShown(shownDialog(pDialog));
+    const QPointer<ShownDialog> pShown(ShownDialog::of(this, pDialog));
     const bool bStarted
-        = startNetTriage(pShown && pShown->showsError() ? pShown->code() : record().code);
-    if (bStarted || m_bReleased || !pDialog || !pDialog->isVisible() || !pShown)
+        = startNetTriage(pShown && pShown->showsError() ? pShown->code() : m_record.code());
+    if (bStarted || m_operations.released() || !pDialog || !pDialog->isVisible() || !pShown)
         return bStarted;
     if (ErrorDialogAssist* pAssist = pShown->assist())
         pAssist->showNotice(translate(QLatin1String("IDS_DIAGNOSE_FAILED")));
     return bStarted;
-}
-
-// The dialog whose button sent the signal being handled; null when the call
-// came from anything else.
-ExtendDialog* ErrorHandleUIService::pressedDialog() const
-{
-    auto* pButton = qobject_cast<QWidget*>(sender());
-    return pButton ? qobject_cast<ExtendDialog*>(pButton->window()) : nullptr;
-}
-
-// Whether a press of Diagnose on `dialog` may still act: one that comes late
-// (queued input, a host's click()) finds the dialog hidden once the tool has
-// started, rejected or replaced, and must not start it again.
-bool ErrorHandleUIService::takesPress(ExtendDialog* dialog) const
-{
-    return dialog == m_pMainDialog && dialog->isVisible();
 }
 
 void ErrorHandleUIService::slotDlgCloseEvent()
@@ -390,7 +300,7 @@ bool ErrorHandleUIService::ShowWindow(QWidget* parent, const QRect& area)
     bool bResult = false;
     if (!parent)
         Trace::nullInput("ShowWindow");
-    else if (!m_bReleased)
+    else if (!m_operations.released())
         bResult = showOver(parent);
 
     Trace::exit("ShowWindow");
@@ -401,17 +311,17 @@ bool ErrorHandleUIService::ShowWindow(QWidget* parent, const QRect& area)
 // a released service stops, and a dialog the host destroyed is not touched.
 bool ErrorHandleUIService::showOver(QWidget* parent)
 {
-    QPointer<QWidget> pParent = hostParent(parent);
+    QPointer<QWidget> pParent = ShownDialog::hostParent(parent);
     if (!pParent)
         return false;
 
     if (m_pMainDialog) {
         const DialogPointer pPrevious = m_pMainDialog;
-        if (ShownDialog* pShown = shownDialog(pPrevious))
-            ReplacedDialog::close(pShown);
+        if (ShownDialog* pShown = ShownDialog::of(this, pPrevious))
+            pShown->closeReplaced();
         else
             pPrevious->close();
-        if (m_bReleased || !pParent)
+        if (m_operations.released() || !pParent)
             return false;
         // A host slot run by that close (or by the deletion) already put up a
         // dialog of its own: it stays the one dialog rather than being
@@ -422,11 +332,11 @@ bool ErrorHandleUIService::showOver(QWidget* parent)
 
     createMainDialog(pParent);
     const DialogPointer pDialog = m_pMainDialog;
-    if (m_bReleased || !pDialog)
+    if (m_operations.released() || !pDialog)
         return false;
 
     m_pCloseTimer->start(kCloseTimerMs);
-    const QPointer<ShownDialog> pShown(shownDialog(pDialog));
+    const QPointer<ShownDialog> pShown(ShownDialog::of(this, pDialog));
     {
         const DialogUseWatch::Guard guard(useWatch(pShown));
         pDialog->show();
@@ -452,8 +362,8 @@ void ErrorHandleUIService::Hide()
         return;
     Busy busy(this);
     Trace::enterShort("Hide");
-    if (!m_bReleased && m_pMainDialog) {
-        const DialogUseWatch::Guard guard(useWatch(shownDialog(m_pMainDialog)));
+    if (!m_operations.released() && m_pMainDialog) {
+        const DialogUseWatch::Guard guard(useWatch(ShownDialog::of(this, m_pMainDialog)));
         m_pMainDialog->hide();
     }
     Trace::exit("Hide");
@@ -467,8 +377,8 @@ bool ErrorHandleUIService::createMainDialog(QWidget* parent)
     m_pMainDialog = new ExtendDialog(parent, Qt::WindowCloseButtonHint, WIDGET_TYPE_MESSAGE);
     // Before anything else connects to the dialog: its use watch's slots
     // come first.
-    ShownDialog* pShown = addShownDialog(m_pMainDialog);
-    m_pMainDialog->setProperty(kDialogMark, true);
+    auto* pShown = new ShownDialog(this, m_pMainDialog);
+    ShownDialog::markAsOurs(m_pMainDialog);
     // Texts given to the dialog are never the library's own string literals:
     // a dialog left behind must stay readable once the library is unloaded.
     m_pMainDialog->setWindowTitle(translate(QLatin1String("IDS_TITLE_NAME")));
@@ -511,9 +421,9 @@ bool ErrorHandleUIService::createMainFrame(ExtendDialog* dialog)
     connect(m_pDiagnoseButton, SIGNAL(clicked()), this, SLOT(slotDiagnose()));
 
     // A dialog the service did not make gets its object here.
-    ShownDialog* pShown = shownDialog(dialog);
+    ShownDialog* pShown = ShownDialog::of(this, dialog);
     if (!pShown)
-        pShown = addShownDialog(dialog);
+        pShown = new ShownDialog(this, dialog);
     pShown->setBody(widgets, iconPath);
 
     Trace::exit("createMainFrame");
@@ -528,58 +438,24 @@ void ErrorHandleUIService::setLanguage()
         m_pCancelButton->setText(translate(QLatin1String("IDS_BUTTON_CANCEL")));
         m_pDiagnoseButton->setText(translate(QLatin1String("IDS_BUTTON_DIAGNOSE")));
 
-        // One recorded pair, read whole: a worker may record the next
-        // meanwhile, and the dialog shows this one.
-        const Record shownRecord = record();
-        const auto lookUp = [this](const QString& text) {
+        // Texts beyond a catalog key's length are not looked up.
+        const ErrorRecord::Shown error = m_record.translateForShow([this](const QString& text) {
             return text.size() <= BoundedText::kMaxKeyChars ? translate(text) : QString();
-        };
-        // Without a translation the text itself comes back.
-        const auto translates = [](const QString& translation, const QString& text) {
-            return !translation.isEmpty() && translation != text;
-        };
-        // The stored message is translated again, so that a translation of a
-        // translation is followed. It is an earlier show's text, though, and
-        // after a language switch may be one of the old language: when it
-        // has no translation and the key's own differs from the last show's,
-        // the key's stands in. A LanguageChange that changed nothing (a
-        // catalog put back, the same language again) leaves the key's
-        // translation as it was, and so the message too.
-        QString message = shownRecord.message;
-        QString translated = lookUp(message);
-        const QString keyTranslation
-            = shownRecord.key == message ? translated : lookUp(shownRecord.key);
-        if (!translates(translated, message) && translates(keyTranslation, shownRecord.key)
-            && keyTranslation != shownRecord.keyTranslation)
-            translated = keyTranslation;
-        if (translates(translated, message))
-            message = translated;
-        translateRecord(shownRecord.serial, message, keyTranslation);
+        });
         // The record keeps the whole message; the dialog shows what fits.
-        const QString shown = BoundedText::cut(message, BoundedText::kMaxShownChars);
+        const QString shown = BoundedText::cut(error.message, BoundedText::kMaxShownChars);
         m_pMessageLabel->setText(shown);
         ErrorDialogAssist::prepareSelection(m_pMessageLabel);
 
-        if (ShownDialog* pShown = shownDialog(m_pMainDialog))
-            pShown->setError(shownRecord.code, message);
+        if (ShownDialog* pShown = ShownDialog::of(this, m_pMainDialog))
+            pShown->setError(error.code, error.message);
         const QString codeLine = translate(QLatin1String("IDS_ERROR_CODE")) + QLatin1Char(' ')
-            + QString::number(shownRecord.code);
+            + QString::number(error.code);
         m_pErrorCodeLabel->setText(codeLine);
         ErrorDialogAssist::prepareSelection(m_pErrorCodeLabel);
         m_pMainDialog->setAccessibleDescription(shown + QLatin1Char('\n') + codeLine);
     }
     Trace::exit("setLanguage");
-}
-
-ShownDialog* ErrorHandleUIService::addShownDialog(ExtendDialog* dialog)
-{
-    m_dialogs.erase(
-        std::remove_if(m_dialogs.begin(), m_dialogs.end(),
-            [](const QPointer<ShownDialog>& shown) { return !shown || !shown->dialog(); }),
-        m_dialogs.end());
-    auto* pShown = new ShownDialog(this, dialog);
-    m_dialogs.append(pShown);
-    return pShown;
 }
 
 QString ErrorHandleUIService::translate(const QString& key)
@@ -594,14 +470,14 @@ void ErrorHandleUIService::slotCloseDialog()
         return;
     Busy busy(this);
     Trace::enter("slotCloseDialog");
-    if (m_bReleased || !m_pMainDialog) {
+    if (m_operations.released() || !m_pMainDialog) {
         m_pCloseTimer->stop();
         return;
     }
 
     // A release from the host's close handling ends the work here.
-    const DialupCloser::Result result
-        = DialupCloser::closeBelow(m_pMainDialog->parent(), [this] { return m_bReleased; });
+    const DialupCloser::Result result = DialupCloser::closeBelow(
+        m_pMainDialog->parent(), [this] { return m_operations.released(); });
     if (result == DialupCloser::Result::NoWindow)
         Trace::exitWith("slotCloseDialog", "mainWindow is NULL exit");
     else if (result == DialupCloser::Result::NoDialog)

@@ -3,15 +3,14 @@
 
 #pragma once
 
+#include "DialogPointer.h"
+#include "ErrorRecord.h"
 #include "IErrorHandleUIService.h"
+#include "OperationDepth.h"
 
-#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QRect>
 #include <QString>
-
-#include <mutex>
 
 class ExtendDialog;
 class QGridLayout;
@@ -21,7 +20,6 @@ class QPushButton;
 class QTimer;
 class QVBoxLayout;
 class QWidget;
-class ShownDialog;
 
 // The one error-handling service of the process: keeps the reported error,
 // shows the error dialog over the host's main window, closes the dial-up
@@ -78,47 +76,9 @@ private:
     ~ErrorHandleUIService() override;
     Q_DISABLE_COPY(ErrorHandleUIService)
 
-    // What checkValid recorded, read whole. `serial` tells one recording from
-    // the next, even of the same pair.
-    struct Record
-    {
-        int code = 0;
-        QString message;
-        // The message as the host gave it.
-        QString key;
-        // What the key translated to at the last show; null before the first.
-        // Another answer now means that the language changed since.
-        QString keyTranslation;
-        quint64 serial = 0;
-    };
-    Record record() const;
-    // What a show of the recording `serial` made of it: the message it
-    // showed, and the key's translation then. Nothing once a later recording
-    // came first.
-    void translateRecord(quint64 serial, const QString& message, const QString& keyTranslation);
-
     void release();
-    void detachDialogs();
     bool showOver(QWidget* parent);
     bool startNetTriage(int code);
-    ExtendDialog* pressedDialog() const;
-    ShownDialog* shownDialog(const QObject* dialog) const;
-    ShownDialog* addShownDialog(ExtendDialog* dialog);
-    bool takesPress(ExtendDialog* dialog) const;
-
-    // A guarded pointer to a dialog that reads null once the dialog is in its
-    // destructor: a host slot on its destroyed() runs when only the QWidget
-    // part is left, and casting that to the dialog class would be undefined.
-    class DialogPointer
-    {
-    public:
-        DialogPointer& operator=(ExtendDialog* dialog);
-        operator ExtendDialog*() const;
-        ExtendDialog* operator->() const { return *this; }
-
-    private:
-        QPointer<QObject> m_pObject;
-    };
 
     // The host's main window owns the dialog and may destroy it at any time.
     DialogPointer m_pMainDialog;
@@ -131,24 +91,10 @@ private:
     QHBoxLayout* m_pButtonLayout = nullptr;
     QVBoxLayout* m_pMainLayout = nullptr;
     QString m_strTriagePath;
-    // The record: written by checkValid in any thread, read in the GUI
-    // thread, both only under m_recordLock, which is never held while a
-    // widget is made or host code runs. A std::mutex: ThreadSanitizer sees
-    // the system's lock, not QMutex's wait inside an uninstrumented Qt.
-    QString m_strErrorMsg;
-    QString m_strErrorKey;
-    QString m_strKeyTranslation;
-    int m_nErrorCode = 0;
-    quint64 m_nRecordSerial = 0;
-    mutable std::mutex m_recordLock;
+    // Written by checkValid in any thread, read in the GUI thread.
+    ErrorRecord m_record;
     QTimer* m_pCloseTimer = nullptr;
-
-    // What the service keeps of every dialog it made that still exists, so
-    // that none keeps code of the plugin once the service is gone.
-    QList<QPointer<ShownDialog>> m_dialogs;
-    // Service operations on the stack, and whether a release waits for them.
-    int m_nBusy = 0;
-    bool m_bReleased = false;
+    OperationDepth m_operations;
 
     static ErrorHandleUIService* s_pInstance;
 };

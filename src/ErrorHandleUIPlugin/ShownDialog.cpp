@@ -11,26 +11,59 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVariant>
+
+namespace {
+
+// Marks the dialogs of this library, so that none is taken as a host window.
+const char kDialogMark[] = "errorHandleDialog";
+
+bool isOurs(const QWidget* widget)
+{
+    return widget && widget->property(kDialogMark).toBool();
+}
+
+} // namespace
 
 ShownDialog::ShownDialog(QObject* service, ExtendDialog* dialog)
     : QObject(service)
     , m_pDialog(dialog)
-    , m_pDialogObject(dialog)
     , m_pUseWatch(new DialogUseWatch(this, dialog))
 {
     connect(dialog, SIGNAL(destroyed()), this, SLOT(deleteLater()));
 }
 
-ExtendDialog* ShownDialog::dialog() const
+ShownDialog* ShownDialog::of(const QObject* service, const QObject* dialog)
 {
-    // The meta-object call is valid in every stage of destruction; it tells a
-    // whole dialog from what is left of one.
-    return qobject_cast<ExtendDialog*>(m_pDialog.data());
+    if (!service || !dialog)
+        return nullptr;
+    // A service has a dialog or two at a time: no index is worth keeping.
+    for (ShownDialog* pShown :
+        service->findChildren<ShownDialog*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (pShown->m_pDialog.is(dialog))
+            return pShown;
+    }
+    return nullptr;
 }
 
-bool ShownDialog::serves(const QObject* dialog) const
+void ShownDialog::leaveAllToUser(QObject* service)
 {
-    return m_pDialog && m_pDialogObject == dialog;
+    for (ShownDialog* pShown :
+        service->findChildren<ShownDialog*>(QString(), Qt::FindDirectChildrenOnly))
+        pShown->leaveToUser(service);
+}
+
+void ShownDialog::markAsOurs(QWidget* dialog)
+{
+    dialog->setProperty(kDialogMark, true);
+}
+
+QWidget* ShownDialog::hostParent(QWidget* parent)
+{
+    QWidget* widget = parent;
+    while (widget && isOurs(widget->window()))
+        widget = widget->window()->parentWidget();
+    return widget;
 }
 
 void ShownDialog::fixSize()
@@ -73,6 +106,33 @@ DialogUseWatch* ShownDialog::useWatch() const
 ErrorDialogAssist* ShownDialog::assist() const
 {
     return m_pAssist;
+}
+
+void ShownDialog::closeReplaced()
+{
+    const QPointer<ShownDialog> pThis(this);
+    const QPointer<ExtendDialog> pDialog(dialog());
+    if (!pDialog)
+        return;
+    const bool deletesOnClose = pDialog->testAttribute(Qt::WA_DeleteOnClose);
+    {
+        const DialogUseWatch::Guard guard(m_pUseWatch);
+        pDialog->close();
+    }
+    // Qt takes the attribute away where it posts the deferred delete: taken by
+    // this close, the dialog was to go anyway. One kept open stays.
+    if (!pDialog || !pThis || !deletesOnClose || pDialog->testAttribute(Qt::WA_DeleteOnClose)
+        || !pDialog->isHidden())
+        return;
+    if (!m_pUseWatch || !m_pUseWatch->isUntouched())
+        return;
+    // Its helpers would wait for the loop as well; none of them is on the
+    // stack here, none of their filters is. Deleted rather than sent its
+    // deferred delete: an event sent ahead of the loop leaves its slot in
+    // Qt's queue until the loop runs, and every later deletion walks the
+    // queue.
+    delete this;
+    delete pDialog.data();
 }
 
 void ShownDialog::leaveToUser(const QObject* service)
