@@ -23,7 +23,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <algorithm>
+#include <mutex>
 #include <utility>
 
 namespace Trace = ErrorHandleTrace;
@@ -34,6 +34,7 @@ const char kContext[] = "ErrorHandleUIPlugin";
 const char kPluginName[] = "ErrorHandleUIPlugin";
 
 constexpr int kCloseTimerMs = 500;
+
 // The dialog whose button sent the signal being handled; null when the call
 // came from anything else.
 ExtendDialog* pressedDialog(QObject* sender)
