@@ -26,7 +26,7 @@ demo_packages=(
 test_packages=(
     clang libclang-rt-dev             # the fuzz build, LeakSanitizer: the runtime of the default clang
     lld llvm                          # the linker and binutils CMake picks for clang: every machine configures alike
-    g++-mingw-w64-x86-64-posix        # the Windows syntax pass and the Windows build
+    g++-mingw-w64-x86-64-posix        # the Windows build
     # The Windows build (scripts/windows-qt.sh, scripts/test-windows.sh): Qt's
     # base built from Debian's source package, the suite run under Wine.
     dpkg-dev make perl xz-utils       # apt-get source unpacks, qtbase's configure and make

@@ -5,9 +5,8 @@
 # the test suite against Qt 6, the Qt 5 and Qt 6 suites on Debian 13 in a root
 # of their own (scripts/test-debian13.sh; needs root, or sudo), the suite from
 # a Ninja Multi-Config build, the
-# moved-install test, the Windows syntax pass and the suite built for Windows
-# against Qt 5 and against Qt 6 and run under Wine, both at once
-# (scripts/test-windows.sh);
+# moved-install test and the suite built for Windows against Qt 5 and
+# against Qt 6 and run under Wine, both at once (scripts/test-windows.sh);
 # then the suite under AddressSanitizer and UndefinedBehaviorSanitizer, the
 # thread suite under ThreadSanitizer and a bounded fuzz run of the
 # configuration reader; last the normal (Qt 5) suite, whose summary closes
@@ -124,8 +123,6 @@ step "presets and multi-config suite"
 workflow multi
 step "install test"
 "$root/scripts/install-test.sh"
-step "Windows syntax pass"
-"$root/scripts/windows-syntax.sh" "$root/build-winsyntax"
 step "Windows suites"
 # The whole suite built for Windows and run under Wine, for a host of
 # either Qt major. Each major has its own Qt, build, Wine prefix and Wine
