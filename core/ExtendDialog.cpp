@@ -57,8 +57,8 @@ public:
     void holdFrameFont();
     void watchWindow();
     void scheduleFrameUpdate(bool always);
-    // The screen, its device pixel ratio or the font changed what the frame
-    // was laid out for.
+    // Asked for, or the scale or device pixel ratio is no longer the one the
+    // frame was laid out at.
     bool frameOutdated() const;
 
     ExtendDialog* const q;
@@ -101,7 +101,7 @@ ExtendDialog::ExtendDialog(QWidget* parent, Qt::WindowFlags flags, enWidgetType 
     // as the dialog's name: it is offered to them as a nameless filler. Qt
     // keeps the first interface made for a widget, so it is set before the
     // strip has a parent to be asked through.
-    QLabel* title = new QLabel;
+    QLabel* title = d->titleLabel = new QLabel;
     QAccessible::registerAccessibleInterface(new QAccessibleWidget(title, QAccessible::Client));
     title->setParent(this);
     title->setObjectName(QStringLiteral("ExtendDialog_labelTitle"));
@@ -111,7 +111,6 @@ ExtendDialog::ExtendDialog(QWidget* parent, Qt::WindowFlags flags, enWidgetType 
         type == WIDGET_TYPE_MESSAGE ? QPalette::HighlightedText : QPalette::WindowText);
     // The caption in the regular weight of the dialog font, as Windows 10
     // and 11 draw window captions: no second font face to load for it.
-    d->titleLabel = title;
     d->frameLayout->addWidget(title);
     updateFrameScale();
 }
