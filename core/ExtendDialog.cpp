@@ -46,6 +46,36 @@ int fontDpi(const QWidget* widget)
 }
 } // namespace
 
+class ExtendDialogPrivate
+{
+public:
+    ExtendDialogPrivate(ExtendDialog* dialog, enWidgetType widgetType)
+        : q(dialog)
+        , type(widgetType)
+    { }
+
+    void holdFrameFont();
+    void watchWindow();
+    void scheduleFrameUpdate(bool always);
+    // Asked for, or the scale or device pixel ratio is no longer the one the
+    // frame was laid out at.
+    bool frameOutdated() const;
+
+    ExtendDialog* const q;
+    QVBoxLayout* frameLayout = nullptr;
+    QLabel* titleLabel = nullptr;
+    QWidget* mainWidget = nullptr;
+    const enWidgetType type;
+    bool inCloseEvent = false;
+    qreal frameScale = 0;
+    qreal frameDpr = 0;
+    bool updatePending = false;
+    bool updateAlways = false;
+    bool fontHeld = false;
+    QPointer<QScreen> watchedScreen;
+    QPointer<QWindow> watchedWindow;
+};
+
 qreal ExtendDialog::layoutScale(const QWidget* widget)
 {
     // [scale_rule]
@@ -59,54 +89,70 @@ qreal ExtendDialog::layoutScale(const QWidget* widget)
 
 ExtendDialog::ExtendDialog(QWidget* parent, Qt::WindowFlags flags, enWidgetType type)
     : QDialog(parent, flags)
-    , m_enType(type)
+    , d(std::make_unique<ExtendDialogPrivate>(this, type))
 {
-    holdFrameFont();
+    d->holdFrameFont();
 
-    m_pFrameLayout = new QVBoxLayout(this);
-    m_pFrameLayout->setContentsMargins(0, 0, 0, 0);
-    m_pFrameLayout->setSpacing(0);
+    d->frameLayout = new QVBoxLayout(this);
+    d->frameLayout->setContentsMargins(0, 0, 0, 0);
+    d->frameLayout->setSpacing(0);
 
     // The strip repeats the window title, which assistive tools already read
     // as the dialog's name: it is offered to them as a nameless filler. Qt
     // keeps the first interface made for a widget, so it is set before the
     // strip has a parent to be asked through.
-    m_pTitleLabel = new QLabel;
-    QAccessible::registerAccessibleInterface(
-        new QAccessibleWidget(m_pTitleLabel, QAccessible::Client));
-    m_pTitleLabel->setParent(this);
-    m_pTitleLabel->setObjectName(QStringLiteral("ExtendDialog_labelTitle"));
-    m_pTitleLabel->setAutoFillBackground(true);
-    m_pTitleLabel->setBackgroundRole(
-        type == WIDGET_TYPE_MESSAGE ? QPalette::Highlight : QPalette::Mid);
-    m_pTitleLabel->setForegroundRole(
+    QLabel* title = d->titleLabel = new QLabel;
+    QAccessible::registerAccessibleInterface(new QAccessibleWidget(title, QAccessible::Client));
+    title->setParent(this);
+    title->setObjectName(QStringLiteral("ExtendDialog_labelTitle"));
+    title->setAutoFillBackground(true);
+    title->setBackgroundRole(type == WIDGET_TYPE_MESSAGE ? QPalette::Highlight : QPalette::Mid);
+    title->setForegroundRole(
         type == WIDGET_TYPE_MESSAGE ? QPalette::HighlightedText : QPalette::WindowText);
     // The caption in the regular weight of the dialog font, as Windows 10
     // and 11 draw window captions: no second font face to load for it.
-    m_pFrameLayout->addWidget(m_pTitleLabel);
+    d->frameLayout->addWidget(title);
     updateFrameScale();
 }
 
-ExtendDialog::~ExtendDialog() = default;
+ExtendDialog::~ExtendDialog()
+{
+    // QObject drops these connections only after the private part is gone;
+    // a signal in between would reach it.
+    if (d->watchedWindow)
+        disconnect(d->watchedWindow, nullptr, this, nullptr);
+    if (d->watchedScreen)
+        disconnect(d->watchedScreen, nullptr, this, nullptr);
+}
+
+enWidgetType ExtendDialog::widgetType() const
+{
+    return d->type;
+}
+
+qreal ExtendDialog::frameScale() const
+{
+    return d->frameScale;
+}
 
 void ExtendDialog::AddMainWidget(QWidget* widget)
 {
-    if (!widget || widget == m_pMainWidget)
+    if (!widget || widget == d->mainWidget)
         return;
-    if (m_pMainWidget) {
-        m_pFrameLayout->removeWidget(m_pMainWidget);
-        m_pMainWidget->hide();
-        m_pMainWidget->deleteLater();
+    if (d->mainWidget) {
+        d->frameLayout->removeWidget(d->mainWidget);
+        d->mainWidget->hide();
+        d->mainWidget->deleteLater();
     }
-    m_pMainWidget = widget;
+    d->mainWidget = widget;
     if (widget->parentWidget() != this)
         widget->setParent(this);
-    m_pFrameLayout->addWidget(widget, 1);
+    d->frameLayout->addWidget(widget, 1);
 }
 
 void ExtendDialog::setWindowTitle(const QString& title)
 {
-    m_pTitleLabel->setText(title);
+    d->titleLabel->setText(title);
     QDialog::setWindowTitle(title);
 }
 
@@ -115,99 +161,105 @@ void ExtendDialog::setWindowTitle(const QString& title)
 // where nobody gives one (12 points: Qt 5 with no desktop, the offscreen
 // platform) is held to the frame's 9 points, as the dialogs are given for
 // them.
-void ExtendDialog::holdFrameFont()
+void ExtendDialogPrivate::holdFrameFont()
 {
-    const QFont given = QApplication::font(this);
+    const QFont given = QApplication::font(q);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     const uint resolved = given.resolveMask();
 #else
     const uint resolved = given.resolve();
 #endif
     const bool hold = given.pointSizeF() > kFramePointSize && !(resolved & QFont::SizeResolved);
-    if (hold == m_bFontHeld)
+    if (hold == fontHeld)
         return;
-    m_bFontHeld = hold;
+    fontHeld = hold;
     if (hold) {
-        QFont frameFont = font();
+        QFont frameFont = q->font();
         frameFont.setPointSizeF(kFramePointSize);
-        setFont(frameFont);
+        q->setFont(frameFont);
     } else {
-        setFont(QFont());
+        q->setFont(QFont());
     }
 }
 
 void ExtendDialog::updateFrameScale()
 {
-    m_bUpdatePending = false;
-    m_bUpdateAlways = false;
-    m_frameScale = layoutScale(this);
-    m_frameDpr = devicePixelRatioF();
+    d->updatePending = false;
+    d->updateAlways = false;
+    d->frameScale = layoutScale(this);
+    d->frameDpr = devicePixelRatioF();
     // High enough for the title whatever its font's line spacing.
-    m_pTitleLabel->setIndent(scaled(kTitleIndent, m_frameScale));
-    m_pTitleLabel->setFixedHeight(qMax(scaled(kTitleStripHeight, m_frameScale),
-        m_pTitleLabel->fontMetrics().height() + scaled(kTitlePadding, m_frameScale)));
+    QLabel* title = d->titleLabel;
+    title->setIndent(scaled(kTitleIndent, d->frameScale));
+    title->setFixedHeight(qMax(scaled(kTitleStripHeight, d->frameScale),
+        title->fontMetrics().height() + scaled(kTitlePadding, d->frameScale)));
     emit frameScaleChanged();
 }
 
 // A change of screen, DPI or font comes as several events and signals: it is
 // laid out once, when they are all in.
-void ExtendDialog::scheduleFrameUpdate(bool always)
+void ExtendDialogPrivate::scheduleFrameUpdate(bool always)
 {
-    m_bUpdateAlways = m_bUpdateAlways || always;
-    if (m_bUpdatePending)
+    updateAlways = updateAlways || always;
+    if (updatePending)
         return;
-    m_bUpdatePending = true;
+    updatePending = true;
     QMetaObject::invokeMethod(
-        this,
+        q,
         [this] {
-            if (!m_bUpdatePending)
+            if (!updatePending)
                 return;
-            if (m_bUpdateAlways || layoutScale(this) != m_frameScale
-                || devicePixelRatioF() != m_frameDpr)
-                updateFrameScale();
-            m_bUpdatePending = false;
-            m_bUpdateAlways = false;
+            if (frameOutdated())
+                q->updateFrameScale();
+            updatePending = false;
+            updateAlways = false;
         },
         Qt::QueuedConnection);
 }
 
+bool ExtendDialogPrivate::frameOutdated() const
+{
+    return updateAlways || ExtendDialog::layoutScale(q) != frameScale
+        || q->devicePixelRatioF() != frameDpr;
+}
+
 // A move to another screen reaches the widgets as ScreenChangeInternal; a new
 // DPI of the same screen only as the screen's signal.
-void ExtendDialog::watchWindow()
+void ExtendDialogPrivate::watchWindow()
 {
-    QWindow* window = windowHandle();
+    QWindow* window = q->windowHandle();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
-    const bool moved = window && window == m_pWatchedWindow;
+    const bool moved = window && window == watchedWindow;
 #endif
-    if (window != m_pWatchedWindow) {
-        if (m_pWatchedWindow)
-            disconnect(m_pWatchedWindow, nullptr, this, nullptr);
-        m_pWatchedWindow = window;
+    if (window != watchedWindow) {
+        if (watchedWindow)
+            QObject::disconnect(watchedWindow, nullptr, q, nullptr);
+        watchedWindow = window;
         if (window)
-            connect(window, &QWindow::screenChanged, this, [this] { watchWindow(); });
+            QObject::connect(window, &QWindow::screenChanged, q, [this] { watchWindow(); });
     }
     QScreen* screen = window ? window->screen() : nullptr;
-    if (screen == m_pWatchedScreen)
+    if (screen == watchedScreen)
         return;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
     // Since 6.6 the widgets take the fonts' DPI from DevicePixelRatioChange,
     // which a window handed to another screen because its own was unplugged
     // does not get: their fonts would stay at the old screen's DPI.
     if (moved && screen) {
-        QList<QWidget*> widgets = findChildren<QWidget*>();
-        widgets.prepend(this);
+        QList<QWidget*> widgets = q->findChildren<QWidget*>();
+        widgets.prepend(q);
         for (QWidget* widget : std::as_const(widgets)) {
             QEvent change(QEvent::DevicePixelRatioChange);
             QCoreApplication::sendEvent(widget, &change);
         }
     }
 #endif
-    if (m_pWatchedScreen)
-        disconnect(m_pWatchedScreen, nullptr, this, nullptr);
-    m_pWatchedScreen = screen;
+    if (watchedScreen)
+        QObject::disconnect(watchedScreen, nullptr, q, nullptr);
+    watchedScreen = screen;
     if (screen) {
-        connect(screen, &QScreen::logicalDotsPerInchChanged, this,
-            [this] { scheduleFrameUpdate(false); });
+        QObject::connect(
+            screen, &QScreen::logicalDotsPerInchChanged, q, [this] { scheduleFrameUpdate(false); });
     }
     scheduleFrameUpdate(false);
 }
@@ -218,23 +270,22 @@ bool ExtendDialog::event(QEvent* event)
     case QEvent::Show:
         // Qt 5 laid it out for the primary screen until its window was made
         // on the host's: shown at the size of where it is.
-        watchWindow();
-        if (m_bUpdateAlways || layoutScale(this) != m_frameScale
-            || devicePixelRatioF() != m_frameDpr)
+        d->watchWindow();
+        if (d->frameOutdated())
             updateFrameScale();
         break;
     case QEvent::WinIdChange:
-        watchWindow();
+        d->watchWindow();
         break;
     case QEvent::ScreenChangeInternal:
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
     case QEvent::DevicePixelRatioChange:
 #endif
-        scheduleFrameUpdate(false);
+        d->scheduleFrameUpdate(false);
         break;
     case QEvent::ApplicationFontChange:
-        holdFrameFont();
-        scheduleFrameUpdate(true);
+        d->holdFrameFont();
+        d->scheduleFrameUpdate(true);
         break;
     default:
         break;
@@ -246,13 +297,13 @@ bool ExtendDialog::event(QEvent* event)
 // ours, so the strip follows the window title from the change event.
 void ExtendDialog::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::WindowTitleChange && m_pTitleLabel)
-        m_pTitleLabel->setText(windowTitle());
+    if (event->type() == QEvent::WindowTitleChange && d->titleLabel)
+        d->titleLabel->setText(windowTitle());
     // Before the frame is laid out (the font held in the constructor) there
     // is nothing to lay out again.
     if ((event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-        && m_frameScale > 0)
-        scheduleFrameUpdate(true);
+        && d->frameScale > 0)
+        d->scheduleFrameUpdate(true);
     QDialog::changeEvent(event);
 }
 
@@ -262,15 +313,15 @@ void ExtendDialog::done(int result)
     const QPointer<ExtendDialog> self(this);
     QDialog::done(result);
     // Inside closeEvent() the close itself is reported, once.
-    if (self && !m_bInCloseEvent)
+    if (self && !d->inCloseEvent)
         emit dlgCloseEvent();
 }
 
 void ExtendDialog::closeEvent(QCloseEvent* event)
 {
-    m_bInCloseEvent = true;
+    d->inCloseEvent = true;
     QDialog::closeEvent(event); // rejects a visible dialog
-    m_bInCloseEvent = false;
+    d->inCloseEvent = false;
     if (event->isAccepted())
         emit dlgCloseEvent();
 }

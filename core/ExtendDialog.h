@@ -6,12 +6,12 @@
 #include "core_export.h"
 
 #include <QDialog>
+// Hosts built against the earlier header found QPointer here.
 #include <QPointer>
 
-class QLabel;
-class QScreen;
-class QVBoxLayout;
-class QWindow;
+#include <memory>
+
+class ExtendDialogPrivate;
 
 // What a framed dialog is for; decides nothing but its frame's accent.
 enum enWidgetType
@@ -21,7 +21,8 @@ enum enWidgetType
 };
 
 // The application's framed dialog: a title strip above a body that holds
-// one main widget.
+// one main widget. Hosts link against this class, so its size and virtual
+// table stay as they are: what it keeps lives in ExtendDialogPrivate.
 class CORE_EXPORT ExtendDialog : public QDialog
 {
     Q_OBJECT
@@ -37,7 +38,7 @@ public:
     // through a base pointer reaches the strip as well (changeEvent).
     void setWindowTitle(const QString& title);
 
-    enWidgetType widgetType() const { return m_enType; }
+    enWidgetType widgetType() const;
 
     // The one rule for the sizes of the framed dialogs, which are given in
     // pixels for 96 DPI and the 9-point UI font: the factor they take for
@@ -50,7 +51,7 @@ public:
     static int scaled(int pixels, qreal scale) { return qRound(pixels * scale); }
 
     // The factor the frame is laid out at now.
-    qreal frameScale() const { return m_frameScale; }
+    qreal frameScale() const;
     // Lays the frame out for its screen and font as they are now, and tells
     // the body through frameScaleChanged(). Done by itself, once per change,
     // whenever the screen, its DPI or device pixel ratio, the font or the
@@ -74,20 +75,5 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void holdFrameFont();
-    void watchWindow();
-    void scheduleFrameUpdate(bool always);
-
-    QVBoxLayout* m_pFrameLayout = nullptr;
-    QLabel* m_pTitleLabel = nullptr;
-    QWidget* m_pMainWidget = nullptr;
-    enWidgetType m_enType;
-    bool m_bInCloseEvent = false;
-    qreal m_frameScale = 0;
-    qreal m_frameDpr = 0;
-    bool m_bUpdatePending = false;
-    bool m_bUpdateAlways = false;
-    bool m_bFontHeld = false;
-    QPointer<QScreen> m_pWatchedScreen;
-    QPointer<QWindow> m_pWatchedWindow;
+    const std::unique_ptr<ExtendDialogPrivate> d;
 };

@@ -43,6 +43,7 @@ test_packages=(
     # a D-Bus session and the accessibility registry.
     xvfb xauth dbus at-spi2-core x11-utils libglib2.0-bin python3-pyatspi
     fonts-open-sans                   # tst_screens: a font with the line spacing of Windows' UI font
+    abigail-tools                     # abidw, abidiff: core's ABI against its baseline (test core_abi)
     # The Linux suites on Debian 13 (scripts/test-debian13.sh): its base
     # system, made here.
     debootstrap

@@ -26,6 +26,7 @@ if [ "${major:-5}" = 6 ]; then
         "test qt6-tools-dev qt6-tools-dev"
         "test clang clang"
         "test nsis nsis"
+        "test abigail-tools abigail-tools"
     )
 else
     rows=(
@@ -35,6 +36,7 @@ else
         "demo qttools5-dev qttools5-dev"
         "test clang clang"
         "test nsis nsis"
+        "test abigail-tools abigail-tools"
     )
 fi
 
