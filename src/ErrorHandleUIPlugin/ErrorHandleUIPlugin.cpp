@@ -198,7 +198,7 @@ template <std::size_t N> constexpr Bytes<N - 1> chars(const char (&text)[N])
     return out;
 }
 
-template <std::size_t... N> constexpr Bytes<(N + ...)> join(const Bytes<N>&... parts)
+template <std::size_t... N> constexpr Bytes<(N + ...)> concat(const Bytes<N>&... parts)
 {
     Bytes<(N + ...)> out {};
     std::size_t at = 0;
@@ -214,10 +214,10 @@ template <std::size_t... N> constexpr Bytes<(N + ...)> join(const Bytes<N>&... p
 template <std::size_t N> constexpr Bytes<N> cborText(const char (&text)[N])
 {
     static_assert(N - 1 < 24, "a text of 24 bytes or more needs CBOR's longer length form");
-    return join(bytes(kTextHead + (N - 1)), chars(text));
+    return concat(bytes(kTextHead + (N - 1)), chars(text));
 }
 
-constexpr auto kMetaData = join(bytes(kMapStart, kIid), cborText(kPluginClass), bytes(kClassName),
+constexpr auto kMetaData = concat(bytes(kMapStart, kIid), cborText(kPluginClass), bytes(kClassName),
     cborText(kPluginClass), bytes(kUserData, kEmptyMap, kBreak));
 
 // Whether `block` reads as one CBOR map from small numbers to short texts or
@@ -257,7 +257,7 @@ QT_MOC_EXPORT_PLUGIN_V2(ErrorHandleUIPlugin, ErrorHandleUIPlugin, OwnArray<kMeta
 namespace {
 // Before Qt 6.3 the loader finds the block by its section and header. Not a
 // template's member: GCC drops the section of those.
-QT_PLUGIN_METADATA_SECTION constexpr auto kBlock = join(chars("QTMETADATA !"),
+QT_PLUGIN_METADATA_SECTION constexpr auto kBlock = concat(chars("QTMETADATA !"),
     bytes(0, QT_VERSION_MAJOR, QT_VERSION_MINOR, qPluginArchRequirements()), kMetaData);
 // QT_MOC_EXPORT_PLUGIN names the block one way or the other by Qt version.
 [[maybe_unused]] constexpr const auto& qt_pluginMetaData = kBlock.data;
