@@ -26,10 +26,10 @@
 # scripts/test.sh's summary: a fault that shows now and then shows there. The
 # Linux suites run every test once.
 #
-# Wine keeps its own environment: variables whose names start with QT_ do not
-# reach a Windows program from the Unix one. Qt's settings therefore live in
-# the test prefix's registry (HKCU\Environment), where every program of that
-# prefix, and each child it starts, finds them as its environment.
+# The Wine prefix the programs run in (BUILD_DIR/wine), with Qt's settings in
+# its registry and its server, services and desktop started before the first
+# test, is the CTest fixture wine_prefix (tests/wine/prefix.sh): ctest sets it
+# up, and a later `ctest -R NAME` in BUILD_DIR does so by itself.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 major=5
@@ -55,46 +55,8 @@ esac
 EH_WINDOWS_QT=$("$root/scripts/windows-qt.sh" "$major" | tail -n 1)
 export EH_WINDOWS_QT
 
-. "$root/scripts/wine-env.sh"
-eh_wine_prefix "$build/wine"
-eh_wine_setenv QT_QPA_PLATFORM offscreen
-# On Windows the offscreen platform takes its fonts from QT_QPA_FONTDIR alone,
-# with nothing to map a family to, so the default one ("Helvetica") becomes
-# the first family there by name. In Debian's DejaVu folder that is the math
-# font, which has no Cyrillic or Arabic: lines mixed with stand-ins from
-# DejaVu Sans differ in height, and the dialog measured there is not one a
-# user sees. A folder of DejaVu Sans alone gives what fontconfig gives on
-# Linux (its regular and bold faces, the ones fonts-dejavu-core installs,
-# have every letter of the catalogs).
-fonts="$build/fonts"
-rm -rf "$fonts"
-mkdir -p "$fonts"
-for face in DejaVuSans DejaVuSans-Bold; do
-    file=/usr/share/fonts/truetype/dejavu/$face.ttf
-    [ -f "$file" ] || { echo "test-windows.sh: $file is missing (fonts-dejavu-core)" >&2; exit 1; }
-    ln -s "$file" "$fonts/$face.ttf"
-done
-eh_wine_setenv QT_QPA_FONTDIR "$(eh_wine_path "$fonts")"
-eh_wine_setenv QT_FONT_DPI 96
-# Without a console Qt sends its messages, Qt Test's report among them, to
-# the debugger channel: ctest reads standard output and error.
-eh_wine_setenv QT_FORCE_STDERR_LOGGING 1
-
 cmake -S "$root" --preset "$preset" -B "$build" -DEH_WINDOWS_QT="$EH_WINDOWS_QT" >/dev/null
 cmake --build "$build" -j "$jobs"
-
-# The programs find the Qt and MinGW DLLs and core.dll along WINEPATH.
-eh_wine_dll_path "$build"
-# Wine's server, services and desktop start with the first programs of a
-# prefix that need them (RpcSs with the first use of COM, the desktop with
-# the first window) and keep those programs' standard handles open to their
-# end: ctest would wait for the output of those tests until the last test
-# of the run is over, or time them out. Started here, without handles of a
-# test, they live until the suite is done.
-wineserver -p
-trap 'wineserver -k 2>/dev/null || true' EXIT
-wine net start RpcSs </dev/null >/dev/null 2>&1
-eh_wine_desktop
 
 # The first line of a test's output in a ctest log that says what failed,
 # else ctest's own verdict from the console lines of that run.
