@@ -205,7 +205,9 @@ install() {
 # writes UTF-16); on a pipe it would come in the console's code page.
 entry=
 read_entry() {
-    wine reg export "$key" 'C:\uninstall.reg' >/dev/null 2>&1 || fail "no Add/Remove Programs entry $key"
+    local said
+    said=$(wine reg export "$key" 'C:\uninstall.reg' /y 2>&1) ||
+        fail "no Add/Remove Programs entry $key: exit $?: $said"
     entry=$(iconv -f UTF-16 -t UTF-8 "$drive/uninstall.reg" | tr -d '\r')
     rm "$drive/uninstall.reg"
 }
