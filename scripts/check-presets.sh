@@ -25,7 +25,7 @@ for preset in windows-msvc-release multi-release; do
         exit 1
     fi
 done
-for preset in release qt6 multi asan tsan fuzz; do
+for preset in release qt6 multi asan tsan fuzz windows-mingw windows-mingw-qt6; do
     if [[ "$workflows" != *"\"$preset\""* ]]; then
         echo "check-presets: the workflow presets lack $preset:" >&2
         echo "$workflows" >&2

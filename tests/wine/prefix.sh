@@ -58,4 +58,8 @@ eh_wine_setenv QT_FORCE_STDERR_LOGGING 1
 wineserver -p </dev/null >/dev/null 2>&1
 wine net start RpcSs </dev/null >/dev/null 2>&1
 eh_wine_desktop
+# The first program of a new server takes some 10 s more than any later one,
+# and its timers stall meanwhile: run alone (ctest -R), a test whose timer
+# must fire within 2 s failed 2 runs of 2, after this none of 3.
+wine cmd /c exit </dev/null >/dev/null 2>&1
 echo "prefix.sh: $prefix is ready, its server running"
