@@ -282,10 +282,7 @@ void tst_Screens::initTestCase()
 #endif
     QVERIFY2(m_fixture.instance(), qPrintable(m_fixture.loader().errorString()));
     m_quiet.emplace();
-    m_appDir = qgetenv("CORE_PLUGIN_LIBRARY_PATH");
-    if (m_appDir.isEmpty())
-        m_appDir = QByteArrayLiteral(EH_APP_DIR);
-    qputenv("CORE_PLUGIN_LIBRARY_PATH", m_appDir);
+    m_appDir = pinAppDir();
     Change::setLanguage(QStringLiteral("en"));
     // Windows' UI font size, which the sizes are given for.
     m_font = QApplication::font();

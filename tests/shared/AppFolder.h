@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -163,3 +164,15 @@ private:
     QString m_root;
     bool m_ok = false;
 };
+
+// The application folder a suite's plugin reads its data from: the one the
+// environment names (CTest sets it), else the build's. Written back to the
+// environment, so that a test that points it elsewhere can put it back.
+inline QByteArray pinAppDir()
+{
+    QByteArray dir = qgetenv("CORE_PLUGIN_LIBRARY_PATH");
+    if (dir.isEmpty())
+        dir = QByteArrayLiteral(EH_APP_DIR);
+    qputenv("CORE_PLUGIN_LIBRARY_PATH", dir);
+    return dir;
+}

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "AppFolder.h"
 #include "Change.h"
 #include "ErrorDialogs.h"
 #include "ExtendDialog.h"
@@ -38,10 +39,7 @@ protected:
         QVERIFY2(m_fixture.instance(), qPrintable(m_fixture.loader().errorString()));
         QVERIFY(m_fixture.plugin());
         m_quiet.emplace();
-        m_appDir = qgetenv("CORE_PLUGIN_LIBRARY_PATH");
-        if (m_appDir.isEmpty())
-            m_appDir = QByteArrayLiteral(EH_APP_DIR);
-        qputenv("CORE_PLUGIN_LIBRARY_PATH", m_appDir);
+        m_appDir = pinAppDir();
         Change::setLanguage(QStringLiteral("en"));
         QVERIFY(!Change::catalogFile(QStringLiteral("ErrorHandleUIPlugin")).isEmpty());
     }
